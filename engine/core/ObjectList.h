@@ -1,0 +1,46 @@
+#ifndef QS_OBJECT_LIST_H
+#define QS_OBJECT_LIST_H
+
+namespace qs {
+
+class Object;
+
+/// A growable array of object pointers; never owns the objects.
+/// Capacity starts at one and doubles when full; removal keeps the order; duplicates are allowed.
+class ObjectList {
+public:
+    ObjectList();
+    ObjectList(const ObjectList& other);
+    ~ObjectList();
+    ObjectList& operator=(const ObjectList& rhs);
+
+    /// Appends; -1 for a null pointer or when the storage cannot grow.
+    int insert(Object* p_o);
+    /// Removes the first occurrence; -1 when absent.
+    int remove(Object* p_o);
+    /// Empties the list, keeping its storage.
+    void clear();
+
+    int getCount() const { return count; }
+    bool isEmpty() const { return count == 0; }
+    bool isFull() const { return count == max_count; }
+
+    /// The item at `index`; throws std::out_of_range("Invalid index!") outside the list.
+    Object*& operator[](int index);
+    Object* const& operator[](int index) const;
+
+    bool operator==(const ObjectList& other) const;
+    bool operator!=(const ObjectList& other) const;
+    /// This list's items followed by the other's.
+    ObjectList operator+(ObjectList other) const;
+    ObjectList& operator+=(const ObjectList& other);
+
+private:
+    int count;       ///< items in use
+    int max_count;   ///< capacity
+    Object** p_item; ///< the storage, from the C heap
+};
+
+} // namespace qs
+
+#endif
