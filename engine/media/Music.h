@@ -1,0 +1,35 @@
+#ifndef QS_MUSIC_H
+#define QS_MUSIC_H
+
+#include <string>
+
+#include <SFML/Audio/Music.hpp>
+
+namespace qs {
+
+/// A labelled music track, streamed from its file while it plays. Never copied or moved.
+class Music {
+public:
+    Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    /// Opens the file for streaming: 0, or -1.
+    int loadMusic(std::string filename);
+    /// Plays from the start, or from where it was paused; `loop` repeats until stopped.
+    void play(bool loop = true);
+    void stop();
+    void pause();
+
+    sf::Music* getMusic() { return &music; }
+    std::string getLabel() const { return label; }
+    void setLabel(std::string new_label) { label = new_label; }
+
+private:
+    sf::Music music;   ///< the streamed track
+    std::string label; ///< name the track is looked up by
+};
+
+} // namespace qs
+
+#endif
