@@ -1,6 +1,8 @@
 #ifndef QS_COLOR_H
 #define QS_COLOR_H
 
+#include <SFML/Graphics/Color.hpp>
+
 namespace qs {
 
 /// The engine's colours; CUSTOM means the user keeps its own red, green and blue.
@@ -15,6 +17,11 @@ enum Color : int {
     WHITE,
     CUSTOM,
 };
+
+/// Writes the channels of colours 0 to 7; leaves them unchanged for CUSTOM and unknown values.
+void colorToRGB(Color color, unsigned char& red, unsigned char& green, unsigned char& blue);
+/// The opaque SFML colour of colours 0 to 7; white for CUSTOM and unknown values.
+sf::Color colorToSFML(Color color);
 
 } // namespace qs
 

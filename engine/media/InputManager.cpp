@@ -1,0 +1,374 @@
+#include "media/InputManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "media/DisplayManager.h"
+
+namespace qs {
+
+namespace {
+
+// The engine key of each SFML key code 0 to 100; UNDEFINED_KEY marks codes with none.
+const Key KEY_MAP[sf::Keyboard::KeyCount] = {
+    // A to Z (0 to 25)
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    // Num0 to Num9 (26 to 35)
+    NUM0,
+    NUM1,
+    NUM2,
+    NUM3,
+    NUM4,
+    NUM5,
+    NUM6,
+    NUM7,
+    NUM8,
+    NUM9,
+    // Escape, LControl, LShift, LAlt, LSystem, RControl, RShift, RAlt, RSystem, Menu (36 to 45)
+    ESCAPE,
+    LEFT_CONTROL,
+    LEFT_SHIFT,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    RIGHT_CONTROL,
+    RIGHT_SHIFT,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    // LBracket, RBracket, Semicolon, Comma, Period, Quote, Slash, Backslash, Tilde, Equal,
+    // Hyphen (46 to 56)
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    SEMICOLON,
+    COMMA,
+    PERIOD,
+    QUOTE,
+    SLASH,
+    BACKSLASH,
+    TILDE,
+    EQUAL,
+    UNDEFINED_KEY,
+    // Space, Enter, Backspace, Tab (57 to 60)
+    SPACE,
+    ENTER,
+    BACKSPACE,
+    TAB,
+    // PageUp, PageDown, End, Home, Insert, Delete (61 to 66)
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    // Add, Subtract, Multiply, Divide (67 to 70)
+    PLUS,
+    MINUS,
+    MULTIPLY,
+    UNDEFINED_KEY,
+    // Left, Right, Up, Down (71 to 74)
+    LEFT_ARROW,
+    RIGHT_ARROW,
+    UP_ARROW,
+    DOWN_ARROW,
+    // Numpad0 to Numpad9 (75 to 84)
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    // F1 to F15 (85 to 99)
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    UNDEFINED_KEY,
+    // Pause (100)
+    PAUSE,
+};
+
+// Codes without an engine key are reported shifted past the engine's range.
+const int UNMAPPED_KEY_OFFSET = 97;
+
+struct PolledKey {
+    sf::Keyboard::Key sfml;
+    Key key;
+};
+
+// The keys reported while held, in the order they are polled; F11 and F12 are never held.
+const PolledKey POLLED_KEYS[] = {
+    {sf::Keyboard::Up, UP_ARROW},
+    {sf::Keyboard::Down, DOWN_ARROW},
+    {sf::Keyboard::Left, LEFT_ARROW},
+    {sf::Keyboard::Right, RIGHT_ARROW},
+    {sf::Keyboard::Space, SPACE},
+    {sf::Keyboard::Enter, ENTER},
+    {sf::Keyboard::Tab, TAB},
+    {sf::Keyboard::Escape, ESCAPE},
+    {sf::Keyboard::Pause, PAUSE},
+    {sf::Keyboard::Subtract, MINUS},
+    {sf::Keyboard::Add, PLUS},
+    {sf::Keyboard::Tilde, TILDE},
+    {sf::Keyboard::Period, PERIOD},
+    {sf::Keyboard::Comma, COMMA},
+    {sf::Keyboard::Slash, SLASH},
+    {sf::Keyboard::Equal, EQUAL},
+    {sf::Keyboard::Backslash, BACKSLASH},
+    {sf::Keyboard::Multiply, MULTIPLY},
+    {sf::Keyboard::Quote, QUOTE},
+    {sf::Keyboard::Semicolon, SEMICOLON},
+    {sf::Keyboard::LControl, LEFT_CONTROL},
+    {sf::Keyboard::RControl, RIGHT_CONTROL},
+    {sf::Keyboard::LShift, LEFT_SHIFT},
+    {sf::Keyboard::RShift, RIGHT_SHIFT},
+    {sf::Keyboard::F1, F1},
+    {sf::Keyboard::F2, F2},
+    {sf::Keyboard::F3, F3},
+    {sf::Keyboard::F4, F4},
+    {sf::Keyboard::F5, F5},
+    {sf::Keyboard::F6, F6},
+    {sf::Keyboard::F7, F7},
+    {sf::Keyboard::F8, F8},
+    {sf::Keyboard::F9, F9},
+    {sf::Keyboard::F10, F10},
+    {sf::Keyboard::A, A},
+    {sf::Keyboard::B, B},
+    {sf::Keyboard::C, C},
+    {sf::Keyboard::D, D},
+    {sf::Keyboard::E, E},
+    {sf::Keyboard::F, F},
+    {sf::Keyboard::G, G},
+    {sf::Keyboard::H, H},
+    {sf::Keyboard::I, I},
+    {sf::Keyboard::J, J},
+    {sf::Keyboard::K, K},
+    {sf::Keyboard::L, L},
+    {sf::Keyboard::M, M},
+    {sf::Keyboard::N, N},
+    {sf::Keyboard::O, O},
+    {sf::Keyboard::P, P},
+    {sf::Keyboard::Q, Q},
+    {sf::Keyboard::R, R},
+    {sf::Keyboard::S, S},
+    {sf::Keyboard::T, T},
+    {sf::Keyboard::U, U},
+    {sf::Keyboard::V, V},
+    {sf::Keyboard::W, W},
+    {sf::Keyboard::X, X},
+    {sf::Keyboard::Y, Y},
+    {sf::Keyboard::Z, Z},
+    {sf::Keyboard::Num1, NUM1},
+    {sf::Keyboard::Num2, NUM2},
+    {sf::Keyboard::Num3, NUM3},
+    {sf::Keyboard::Num4, NUM4},
+    {sf::Keyboard::Num5, NUM5},
+    {sf::Keyboard::Num6, NUM6},
+    {sf::Keyboard::Num7, NUM7},
+    {sf::Keyboard::Num8, NUM8},
+    {sf::Keyboard::Num9, NUM9},
+    {sf::Keyboard::Num0, NUM0},
+    {sf::Keyboard::BackSpace, BACKSPACE},
+};
+
+const sf::Mouse::Button HELD_BUTTONS[] = {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
+
+MouseButton toMouseButton(sf::Mouse::Button button) {
+    switch (button) {
+    case sf::Mouse::Left:
+        return LEFT;
+    case sf::Mouse::Right:
+        return RIGHT;
+    case sf::Mouse::Middle:
+        return MIDDLE;
+    default:
+        return UNDEFINED_MOUSE_BUTTON;
+    }
+}
+
+Vector cellsAt(int x, int y) {
+    return pixelsToSpaces(Vector(static_cast<float>(x), static_cast<float>(y)));
+}
+
+} // namespace
+
+InputManager::InputManager() {
+    setType("InputManager");
+}
+
+InputManager& InputManager::getInstance() {
+    static InputManager instance;
+    return instance;
+}
+
+bool InputManager::isValid(std::string event_type) const {
+    return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+}
+
+int InputManager::startUp() {
+    LogManager& log = LogManager::getInstance();
+    if (isStarted()) {
+        log.writeLog("%s::startup(): Warning! %s already started.", getType().c_str(),
+                     getType().c_str());
+        return -1;
+    }
+    if (Config::getInstance().getHeadless()) {
+        log.writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
+        Manager::startUp();
+        log.writeLog(5, "InputManager::startUp(): successfully started.");
+        return 0;
+    }
+    DisplayManager& display = DisplayManager::getInstance();
+    if (!display.isStarted()) {
+        log.writeLog("InputManager::startUp(): Error starting InputManager. DisplayManager must be "
+                     "started first.");
+        return -1;
+    }
+    sf::RenderWindow* p_window = display.getWindow();
+    if (!p_window) {
+        log.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly returned null "
+                     "window! Cannot disable keyboard repeat.");
+    } else {
+        // A held key then gives one press and one release; the poll reports the holding.
+        p_window->setKeyRepeatEnabled(false);
+        log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+    }
+    Manager::startUp();
+    log.writeLog(5, "InputManager::startUp(): successfully started.");
+    return 0;
+}
+
+void InputManager::shutDown() {
+    LogManager& log = LogManager::getInstance();
+    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
+    if (p_window) {
+        p_window->setKeyRepeatEnabled(true);
+        log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
+    }
+    Manager::shutDown();
+    log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
+}
+
+EventKeyboard InputManager::toEventKeyboard(sf::Event event) {
+    EventKeyboard keyboard;
+    int code = static_cast<int>(event.key.code);
+    Key key = UNDEFINED_KEY;
+    if (code >= 0 && code < sf::Keyboard::KeyCount) key = KEY_MAP[code];
+    if (key == UNDEFINED_KEY) key = static_cast<Key>(code + UNMAPPED_KEY_OFFSET);
+    keyboard.setKey(key);
+    LogManager::getInstance().writeLog(15,
+                                       "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
+                                       static_cast<int>(key), code);
+    return keyboard;
+}
+
+void InputManager::getInput() {
+    if (Config::getInstance().getHeadless()) return;
+    LogManager& log = LogManager::getInstance();
+    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
+    if (!p_window) {
+        log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
+        return;
+    }
+
+    sf::Event event;
+    while (p_window->pollEvent(event)) {
+        switch (event.type) {
+        case sf::Event::Closed:
+            log.writeLog(1, "InputManager::getInput(): Window close event. Setting game over.");
+            GameManager::getInstance().setGameOver(true);
+            return;
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased: {
+            EventKeyboard keyboard = toEventKeyboard(event);
+            keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED
+                                                                           : KEY_RELEASED);
+            onEvent(&keyboard);
+            break;
+        }
+        case sf::Event::MouseMoved: {
+            EventMouse mouse;
+            mouse.setMouseAction(MOVED);
+            mouse.setMouseButton(UNDEFINED_MOUSE_BUTTON);
+            mouse.setMousePosition(cellsAt(event.mouseMove.x, event.mouseMove.y));
+            onEvent(&mouse);
+            break;
+        }
+        case sf::Event::MouseButtonPressed: {
+            EventMouse mouse;
+            mouse.setMouseAction(CLICKED);
+            mouse.setMouseButton(toMouseButton(event.mouseButton.button));
+            mouse.setMousePosition(cellsAt(event.mouseButton.x, event.mouseButton.y));
+            onEvent(&mouse);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    sf::Vector2i cursor = sf::Mouse::getPosition(*p_window);
+    EventMouse held;
+    held.setMouseAction(PRESSED);
+    held.setMousePosition(cellsAt(cursor.x, cursor.y));
+    for (sf::Mouse::Button button : HELD_BUTTONS) {
+        if (sf::Mouse::isButtonPressed(button)) {
+            held.setMouseButton(toMouseButton(button));
+            onEvent(&held);
+        }
+    }
+
+    for (const PolledKey& polled : POLLED_KEYS) {
+        if (sf::Keyboard::isKeyPressed(polled.sfml)) {
+            EventKeyboard keyboard;
+            keyboard.setKey(polled.key);
+            keyboard.setKeyboardAction(KEY_DOWN);
+            onEvent(&keyboard);
+        }
+    }
+}
+
+} // namespace qs
