@@ -1,0 +1,9 @@
+#include "world/EventOut.h"
+
+namespace qs {
+
+EventOut::EventOut() {
+    setType(OUT_EVENT);
+}
+
+} // namespace qs

@@ -1,0 +1,326 @@
+#include "world/SceneGraph.h"
+
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "world/geometry.h"
+
+namespace qs {
+
+namespace {
+
+bool altitudeInRange(int altitude) {
+    return altitude >= 0 && altitude <= MAX_ALTITUDE;
+}
+
+// While the game is over, objects are torn down in any order and list steps that find
+// the lists out of step with an object are expected: they are neither logged nor counted.
+bool gameOver() {
+    return GameManager::getInstance().getGameOver();
+}
+
+} // namespace
+
+SceneGraph::SceneGraph() {}
+
+SceneGraph::~SceneGraph() {
+    shutDown();
+}
+
+int SceneGraph::startUp() {
+    type_map.clear();
+    LogManager::getInstance().writeLog(1, "Scenegraph configuration: SIMPLE");
+    return 0;
+}
+
+void SceneGraph::shutDown() {
+    type_map.clear();
+}
+
+int SceneGraph::insertSolid(Object* p_o) {
+    if (solid_objects.insert(p_o) == -1) return -1;
+    solid_index.insert(p_o, getWorldBox(p_o));
+    return 0;
+}
+
+int SceneGraph::removeSolid(Object* p_o) {
+    if (solid_objects.remove(p_o) == -1) return -1;
+    solid_index.remove(p_o);
+    return 0;
+}
+
+int SceneGraph::insertObject(Object* p_o) {
+    if (!p_o) return -1;
+    LogManager& log = LogManager::getInstance();
+    if (!p_o->isActive()) return inactive_objects.insert(p_o);
+
+    if (objects.insert(p_o) == -1) {
+        log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
+                     p_o->getId());
+        return -1;
+    }
+    if (type_map[p_o->getType()].insert(p_o) == -1) {
+        log.writeLog(
+            "SceneGraph::insertObject(): Error! unable to insert Object (id %d) into type map",
+            p_o->getId());
+        return -1;
+    }
+    if (p_o->isSolid() && insertSolid(p_o) == -1) {
+        log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
+                     p_o->getId());
+        return -1;
+    }
+    if (p_o->isVisible()) {
+        int altitude = p_o->getAltitude();
+        if (!altitudeInRange(altitude)) {
+            log.writeLog("SceneGraph::insertObject(): Warning! Altitude %d not in range [%d,%d]",
+                         altitude, 0, MAX_ALTITUDE);
+            return -1;
+        }
+        if (visible_objects[altitude].insert(p_o) == -1) {
+            log.writeLog(
+                "SceneGraph::insertObject(): Error! unable to insert visible object (id %d)",
+                p_o->getId());
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int SceneGraph::removeObject(Object* p_o) {
+    if (!p_o) return -1;
+    int failures = 0;
+    if (p_o->isActive()) {
+        if (objects.remove(p_o) == -1) failures++;
+        if (type_map[p_o->getType()].remove(p_o) == -1) failures++;
+        if (p_o->isVisible()) {
+            int altitude = p_o->getAltitude();
+            if (!altitudeInRange(altitude) || visible_objects[altitude].remove(p_o) == -1)
+                failures++;
+        }
+        if (p_o->isSolid() && removeSolid(p_o) == -1) failures++;
+    } else if (inactive_objects.remove(p_o) == -1) {
+        failures++;
+    }
+    if (failures > 0) {
+        LogManager::getInstance().writeLog(
+            "SceneGraph::removeObject(): Error removing Object (id %d)! Pointer is %p.",
+            p_o->getId(), static_cast<void*>(p_o));
+        return -1;
+    }
+    return 0;
+}
+
+int SceneGraph::updateActive(Object* p_o, bool active) {
+    if (!p_o) return -1;
+    if (p_o->isActive() == active) return 0;
+    LogManager& log = LogManager::getInstance();
+    const bool exempt = gameOver();
+    std::string type_text = p_o->getType();
+    const char* type = type_text.c_str();
+    int altitude = p_o->getAltitude();
+    bool failed = false;
+
+    if (active) {
+        if (objects.insert(p_o) == -1 && !exempt) {
+            log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for objects!",
+                         type);
+            failed = true;
+        }
+        if (type_map[type_text].insert(p_o) == -1) {
+            log.writeLog(
+                "SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!", type);
+            return -1;
+        }
+        if (p_o->isVisible() &&
+            (!altitudeInRange(altitude) || visible_objects[altitude].insert(p_o) == -1) &&
+            !exempt) {
+            log.writeLog(
+                "SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!", type);
+            failed = true;
+        }
+        if (p_o->isSolid() && insertSolid(p_o) == -1 && !exempt) {
+            log.writeLog("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!",
+                         type);
+            failed = true;
+        }
+        if (inactive_objects.remove(p_o) == -1 && !exempt) {
+            log.writeLog(
+                "SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!",
+                type);
+            failed = true;
+        }
+    } else {
+        if (objects.remove(p_o) == -1 && !exempt) {
+            log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for objects!",
+                         type);
+            failed = true;
+        }
+        if (type_map[type_text].remove(p_o) == -1) failed = true;
+        if (p_o->isVisible() &&
+            (!altitudeInRange(altitude) || visible_objects[altitude].remove(p_o) == -1) &&
+            !exempt) {
+            log.writeLog("SceneGraph::updateActive(): remove visible object (%s) failed for "
+                         "visible_objects!",
+                         type);
+            failed = true;
+        }
+        if (p_o->isSolid() && removeSolid(p_o) == -1 && !exempt) {
+            log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for solid_objects!",
+                         type);
+            failed = true;
+        }
+        if (inactive_objects.insert(p_o) == -1 && !exempt) {
+            log.writeLog(
+                "SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!",
+                type);
+            failed = true;
+        }
+    }
+    return failed ? -1 : 0;
+}
+
+int SceneGraph::updateAltitude(Object* p_o, int new_alt) {
+    if (!p_o) return -1;
+    if (!p_o->isActive()) return 0;
+    LogManager& log = LogManager::getInstance();
+    if (!altitudeInRange(new_alt)) {
+        log.writeLog("SceneGraph::updateAltitude(): New altitude %d not in [%d,%d]!  No update.",
+                     new_alt, 0, MAX_ALTITUDE);
+        return -1;
+    }
+    int old_alt = p_o->getAltitude();
+    if (!altitudeInRange(old_alt)) {
+        log.writeLog("SceneGraph::updateAltitude(): Old altitude %d not in [%d,%d]! This is "
+                     "unxepected. No update.",
+                     old_alt, 0, MAX_ALTITUDE);
+        return -1;
+    }
+    if (!p_o->isVisible()) return 0;
+    if (visible_objects[old_alt].remove(p_o) == -1 && !gameOver()) {
+        log.writeLog("SceneGraph::updateAltitude(): remove from old altitude (%d) failed!",
+                     old_alt);
+        return -1;
+    }
+    if (visible_objects[new_alt].insert(p_o) == -1) {
+        log.writeLog("SceneGraph::updateAltitude()): insert visible object at altitude %d failed!",
+                     new_alt);
+        return -1;
+    }
+    return 0;
+}
+
+int SceneGraph::updatePosition(Object* p_o, Vector new_pos) {
+    // The lists do not depend on place; only the collision index does.
+    if (p_o) solid_index.move(p_o, getWorldBox(p_o, new_pos));
+    return 0;
+}
+
+void SceneGraph::updateBox(Object* p_o) {
+    if (p_o) solid_index.move(p_o, getWorldBox(p_o));
+}
+
+int SceneGraph::updateSolidness(Object* p_o, Solidness new_solidness) {
+    if (!p_o) return -1;
+    if (!p_o->isActive()) return 0;
+    LogManager& log = LogManager::getInstance();
+    if (p_o->isSolid() && new_solidness == SPECTRAL) {
+        if (removeSolid(p_o) == -1 && !gameOver())
+            log.writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
+                         p_o->getType().c_str());
+        return 0;
+    }
+    if (!p_o->isSolid() && (new_solidness == HARD || new_solidness == SOFT)) {
+        if (insertSolid(p_o) == -1 && !gameOver()) {
+            log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int SceneGraph::updateType(Object* p_o, std::string new_type) {
+    if (!p_o) return -1;
+    if (!p_o->isActive()) return 0;
+    LogManager& log = LogManager::getInstance();
+    std::string old_type = p_o->getType();
+    if (type_map[old_type].remove(p_o) == -1) {
+        log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
+                     p_o->getId(), old_type.c_str());
+        return -1;
+    }
+    if (type_map[new_type].insert(p_o) == -1) {
+        log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
+                     p_o->getId(), old_type.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int SceneGraph::updateVisible(Object* p_o, bool visible) {
+    if (!p_o) return -1;
+    if (!p_o->isActive() || p_o->isVisible() == visible) return 0;
+    int altitude = p_o->getAltitude();
+    bool in_range = altitudeInRange(altitude);
+    if (!visible) {
+        if ((!in_range || visible_objects[altitude].remove(p_o) == -1) && !gameOver()) {
+            LogManager::getInstance().writeLog(
+                "SceneGraph::updateVisible(): unable to remove visible object (%s)",
+                p_o->getType().c_str());
+            return -1;
+        }
+    } else if ((!in_range || visible_objects[altitude].insert(p_o) == -1) && !gameOver()) {
+        LogManager::getInstance().writeLog(
+            "SceneGraph::updateVisible(): unable to add visible object (%s)",
+            p_o->getType().c_str());
+        return -1;
+    }
+    return 0;
+}
+
+ObjectList SceneGraph::activeObjects() const {
+    return objects;
+}
+
+ObjectList SceneGraph::inactiveObjects() const {
+    return inactive_objects;
+}
+
+ObjectList SceneGraph::solidObjects() const {
+    return solid_objects;
+}
+
+ObjectList SceneGraph::visibleObjects(int altitude) const {
+    if (!altitudeInRange(altitude)) {
+        LogManager::getInstance().writeLog(
+            "SceneGraph::visibleObjects(): Warning! altitude %d not in [%d,%d].", altitude, 0,
+            MAX_ALTITUDE);
+        return ObjectList();
+    }
+    return visible_objects[altitude];
+}
+
+ObjectList SceneGraph::objectsOfType(std::string type) {
+    return type_map[type];
+}
+
+ObjectList SceneGraph::getCollisions(Object* p_o, Vector where) const {
+    ObjectList collisions;
+    if (!p_o) return collisions;
+    Box box = getWorldBox(p_o, where);
+    if (solid_index.query(box, candidates)) {
+        // The index gives the solid objects near the box, in list order; the box test decides.
+        for (Object* p_other : candidates) {
+            if (p_other != p_o && boxIntersectsBox(getWorldBox(p_other), box))
+                collisions.insert(p_other);
+        }
+        return collisions;
+    }
+    for (int i = 0; i < solid_objects.getCount(); i++) {
+        Object* p_other = solid_objects[i];
+        if (p_other != p_o && boxIntersectsBox(getWorldBox(p_other), box))
+            collisions.insert(p_other);
+    }
+    return collisions;
+}
+
+} // namespace qs

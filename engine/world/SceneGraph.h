@@ -1,0 +1,66 @@
+#ifndef QS_SCENE_GRAPH_H
+#define QS_SCENE_GRAPH_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/ObjectList.h"
+#include "core/Vector.h"
+#include "world/Object.h"
+#include "world/SpatialIndex.h"
+
+namespace qs {
+
+/// The world's objects sorted into lists: active, active solid, active visible per altitude,
+/// inactive, and active per type. The object setters call the update hooks before they store
+/// the new value, so the lists follow every change.
+class SceneGraph {
+public:
+    SceneGraph();
+    ~SceneGraph();
+    SceneGraph(const SceneGraph&) = delete;
+    SceneGraph& operator=(const SceneGraph&) = delete;
+
+    /// Empties the type map; 0.
+    int startUp();
+    /// Empties the type map.
+    void shutDown();
+
+    int insertObject(Object* p_o);
+    int removeObject(Object* p_o);
+
+    int updateActive(Object* p_o, bool active);
+    int updateAltitude(Object* p_o, int new_alt);
+    int updatePosition(Object* p_o, Vector new_pos);
+    int updateSolidness(Object* p_o, Solidness new_solidness);
+    int updateType(Object* p_o, std::string new_type);
+    int updateVisible(Object* p_o, bool visible);
+    /// Keeps the collision index in step with a box that was stored without the other hooks.
+    void updateBox(Object* p_o);
+
+    ObjectList activeObjects() const;
+    ObjectList inactiveObjects() const;
+    ObjectList solidObjects() const;
+    /// An empty list, with a warning, outside 0..MAX_ALTITUDE.
+    ObjectList visibleObjects(int altitude) const;
+    ObjectList objectsOfType(std::string type);
+    /// The active solid objects other than p_o whose world box meets p_o's box placed at where.
+    ObjectList getCollisions(Object* p_o, Vector where) const;
+
+private:
+    int insertSolid(Object* p_o);
+    int removeSolid(Object* p_o);
+
+    ObjectList objects;                           ///< every active object
+    ObjectList solid_objects;                     ///< active HARD and SOFT objects
+    ObjectList visible_objects[MAX_ALTITUDE + 1]; ///< active visible objects per altitude
+    ObjectList inactive_objects;                  ///< every inactive object
+    std::map<std::string, ObjectList> type_map;   ///< active objects per type
+    SpatialIndex solid_index;                     ///< solid_objects by place, for collision queries
+    mutable std::vector<Object*> candidates;      ///< collision query workspace
+};
+
+} // namespace qs
+
+#endif

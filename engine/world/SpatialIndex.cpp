@@ -1,0 +1,179 @@
+#include "world/SpatialIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qs {
+
+namespace {
+
+const std::size_t INITIAL_BUCKETS = 1024;
+// An object filed under more cells than this is cheaper to look at on every query.
+const int MAX_OBJECT_CELLS = 64;
+// A query box over more cells than this is cheaper to answer with a scan.
+const int MAX_QUERY_CELLS = 256;
+// Beyond this, floor() to int is no longer exact or safe.
+const float MAX_COORDINATE = 1.0e8f;
+
+} // namespace
+
+SpatialIndex::SpatialIndex()
+    : buckets(INITIAL_BUCKETS), entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
+
+void SpatialIndex::clear() {
+    for (std::vector<Entry>& bucket : buckets) bucket.clear();
+    wide_entries.clear();
+    records.clear();
+    entry_count = 0;
+    list_count = 0;
+    duplicated = false;
+}
+
+bool SpatialIndex::cellsOf(const Box& box, int max_cells, Cells& cells) {
+    // The same float sums as boxIntersectsBox, so a box's cells hold every point it touches.
+    float x0 = box.getCorner().getX();
+    float y0 = box.getCorner().getY();
+    float x1 = x0 + box.getHorizontal();
+    float y1 = y0 + box.getVertical();
+    if (!(box.getHorizontal() >= 0 && box.getVertical() >= 0)) return false;
+    if (!(std::fabs(x0) < MAX_COORDINATE && std::fabs(x1) < MAX_COORDINATE &&
+          std::fabs(y0) < MAX_COORDINATE && std::fabs(y1) < MAX_COORDINATE))
+        return false;
+    cells.x0 = static_cast<int>(std::floor(x0));
+    cells.y0 = static_cast<int>(std::floor(y0));
+    cells.x1 = static_cast<int>(std::floor(x1));
+    cells.y1 = static_cast<int>(std::floor(y1));
+    long long count = static_cast<long long>(cells.x1 - cells.x0 + 1) * (cells.y1 - cells.y0 + 1);
+    return count <= max_cells;
+}
+
+std::size_t SpatialIndex::bucketOf(int x, int y) const {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return (h ^ (h >> 15)) & (buckets.size() - 1);
+}
+
+void SpatialIndex::file(Object* p_o, Record& record, const Box& world_box) {
+    record.wide = !cellsOf(world_box, MAX_OBJECT_CELLS, record.cells);
+    if (record.wide) {
+        Entry entry{p_o, record.stamp, 0, 0};
+        auto at =
+            std::lower_bound(wide_entries.begin(), wide_entries.end(), entry,
+                             [](const Entry& a, const Entry& b) { return a.stamp < b.stamp; });
+        wide_entries.insert(at, entry);
+        return;
+    }
+    const Cells& c = record.cells;
+    for (int y = c.y0; y <= c.y1; y++) {
+        for (int x = c.x0; x <= c.x1; x++) {
+            buckets[bucketOf(x, y)].push_back(Entry{p_o, record.stamp, x, y});
+            entry_count++;
+        }
+    }
+    if (entry_count > 2 * buckets.size()) grow();
+}
+
+void SpatialIndex::unfile(Object* p_o, const Record& record) {
+    if (record.wide) {
+        for (auto it = wide_entries.begin(); it != wide_entries.end(); ++it) {
+            if (it->p_o == p_o) {
+                wide_entries.erase(it);
+                return;
+            }
+        }
+        return;
+    }
+    const Cells& c = record.cells;
+    for (int y = c.y0; y <= c.y1; y++) {
+        for (int x = c.x0; x <= c.x1; x++) {
+            std::vector<Entry>& bucket = buckets[bucketOf(x, y)];
+            for (std::size_t i = 0; i < bucket.size(); i++) {
+                if (bucket[i].p_o == p_o && bucket[i].x == x && bucket[i].y == y) {
+                    bucket[i] = bucket.back();
+                    bucket.pop_back();
+                    entry_count--;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void SpatialIndex::grow() {
+    std::vector<std::vector<Entry>> old(buckets.size() * 2);
+    old.swap(buckets);
+    for (std::vector<Entry>& bucket : old) {
+        for (const Entry& entry : bucket) buckets[bucketOf(entry.x, entry.y)].push_back(entry);
+    }
+}
+
+void SpatialIndex::insert(Object* p_o, Box world_box) {
+    list_count++;
+    if (records.count(p_o)) {
+        // The list now holds the object twice; per-object records cannot say which entry a
+        // removal takes, so scans answer until the list is empty again.
+        duplicated = true;
+        return;
+    }
+    Record record{next_stamp++, Cells{0, 0, 0, 0}, false};
+    file(p_o, record, world_box);
+    records.emplace(p_o, record);
+}
+
+void SpatialIndex::remove(Object* p_o) {
+    if (list_count > 0) list_count--;
+    auto it = records.find(p_o);
+    if (it != records.end()) {
+        unfile(p_o, it->second);
+        records.erase(it);
+    }
+    if (list_count == 0) clear();
+}
+
+void SpatialIndex::move(Object* p_o, Box world_box) {
+    auto it = records.find(p_o);
+    if (it == records.end()) return;
+    Record& record = it->second;
+    Cells cells;
+    bool wide = !cellsOf(world_box, MAX_OBJECT_CELLS, cells);
+    if (!wide && !record.wide && cells.x0 == record.cells.x0 && cells.y0 == record.cells.y0 &&
+        cells.x1 == record.cells.x1 && cells.y1 == record.cells.y1)
+        return;
+    unfile(p_o, record);
+    file(p_o, record, world_box);
+}
+
+bool SpatialIndex::contains(Object* p_o) const {
+    return records.count(p_o) != 0;
+}
+
+bool SpatialIndex::query(Box box, std::vector<Object*>& out) const {
+    out.clear();
+    if (duplicated) return false;
+    Cells q;
+    if (!cellsOf(box, MAX_QUERY_CELLS, q)) return false;
+
+    scratch.clear();
+    for (int y = q.y0; y <= q.y1; y++) {
+        for (int x = q.x0; x <= q.x1; x++) {
+            for (const Entry& entry : buckets[bucketOf(x, y)]) {
+                if (entry.x == x && entry.y == y) scratch.push_back(entry);
+            }
+        }
+    }
+    scratch.insert(scratch.end(), wide_entries.begin(), wide_entries.end());
+
+    auto by_stamp = [](const Entry& a, const Entry& b) { return a.stamp < b.stamp; };
+    std::sort(scratch.begin(), scratch.end(), by_stamp);
+    std::uint64_t last = 0;
+    bool any = false;
+    for (const Entry& entry : scratch) {
+        if (any && entry.stamp == last) continue;
+        out.push_back(entry.p_o);
+        last = entry.stamp;
+        any = true;
+    }
+    return true;
+}
+
+} // namespace qs

@@ -1,0 +1,69 @@
+#ifndef QS_SPATIAL_INDEX_H
+#define QS_SPATIAL_INDEX_H
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Box.h"
+
+namespace qs {
+
+class Object;
+
+/// A hash grid over the world boxes of the objects of one list, used to answer box queries
+/// without scanning the list. It mirrors the list entry for entry: insert() for every append,
+/// remove() for every removal, move() before an indexed object's world box changes. Query
+/// results come back in the list's order, so callers see exactly what a scan would give.
+class SpatialIndex {
+public:
+    SpatialIndex();
+
+    void clear();
+    /// The object was appended to the list; its world box is `world_box`.
+    void insert(Object* p_o, Box world_box);
+    /// The object's first occurrence was removed from the list.
+    void remove(Object* p_o);
+    /// The object's world box becomes `world_box`; nothing when it is not indexed.
+    void move(Object* p_o, Box world_box);
+    /// Whether the object is indexed.
+    bool contains(Object* p_o) const;
+
+    /// Fills `out` with every indexed object whose box may touch `box`, in list order and
+    /// each once; false when the index cannot answer and the caller must scan the list.
+    bool query(Box box, std::vector<Object*>& out) const;
+
+private:
+    struct Cells {
+        int x0, y0, x1, y1; ///< inclusive cell range
+    };
+    struct Record {
+        std::uint64_t stamp; ///< order of the object in the list
+        Cells cells;         ///< cells the object is filed under, when not wide
+        bool wide;           ///< too large or odd for the grid: looked at by every query
+    };
+    struct Entry {
+        Object* p_o;
+        std::uint64_t stamp;
+        int x, y; ///< the cell, to skip hash neighbours
+    };
+
+    static bool cellsOf(const Box& box, int max_cells, Cells& cells);
+    std::size_t bucketOf(int x, int y) const;
+    void file(Object* p_o, Record& record, const Box& world_box);
+    void unfile(Object* p_o, const Record& record);
+    void grow();
+
+    std::vector<std::vector<Entry>> buckets;     ///< cells hashed into a power-of-two table
+    std::vector<Entry> wide_entries;             ///< wide objects, in stamp order
+    std::unordered_map<Object*, Record> records; ///< every indexed object
+    std::size_t entry_count;                     ///< entries in all buckets
+    std::uint64_t next_stamp;                    ///< stamp of the next append
+    std::size_t list_count;                      ///< entries of the mirrored list
+    bool duplicated;                             ///< an object was appended twice: scan until empty
+    mutable std::vector<Entry> scratch;          ///< query workspace
+};
+
+} // namespace qs
+
+#endif
