@@ -1,0 +1,77 @@
+#ifndef QS_RESOURCE_TEST_H
+#define QS_RESOURCE_TEST_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/LogManager.h"
+#include "media/ResourceManager.h"
+
+namespace restest {
+
+/// No sound card here: OpenAL Soft must use an output that needs none. With `wave`
+/// it mixes into "mix.wav" in the working directory. Call before the first audio object.
+inline void chooseAudioOutput(bool wave) {
+    if (wave) {
+        qstest::writeFile("alsoft.conf", "[wave]\nfile = mix.wav\n");
+        setenv("ALSOFT_CONF", "alsoft.conf", 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    } else {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
+}
+
+/// The log's messages from line `from` on, after a flush.
+inline std::vector<std::string> messagesFrom(size_t from) {
+    qs::LogManager::getInstance().flush();
+    std::vector<std::string> all = qstest::logMessages();
+    if (from >= all.size()) return {};
+    return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
+}
+
+inline size_t logSize() {
+    qs::LogManager::getInstance().flush();
+    return qstest::logMessages().size();
+}
+
+/// `expected` occurs in `lines` in this order, each as a whole line.
+inline ::testing::AssertionResult inOrder(const std::vector<std::string>& lines,
+                                          const std::vector<std::string>& expected) {
+    int at = 0;
+    for (const std::string& e : expected) {
+        int found = qstest::findLine(lines, e, at);
+        if (found < 0) {
+            std::string all;
+            for (const std::string& l : lines) all += "\n  [" + l + "]";
+            return ::testing::AssertionFailure() << "missing, in order: [" << e << "] in" << all;
+        }
+        at = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+/// The log and resource managers started, audio on a device that needs no sound card.
+class Started : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chooseAudioOutput(wantsWave());
+        ASSERT_EQ(qs::LogManager::getInstance().startUp(), 0);
+        ASSERT_EQ(qs::ResourceManager::getInstance().startUp(), 0);
+    }
+    void TearDown() override {
+        qs::ResourceManager::getInstance().shutDown();
+        qs::LogManager::getInstance().shutDown();
+    }
+    virtual bool wantsWave() const { return false; }
+
+    // Reached only after SetUp: the first audio object must come after the output choice.
+    static qs::ResourceManager& rm() { return qs::ResourceManager::getInstance(); }
+};
+
+} // namespace restest
+
+#endif
