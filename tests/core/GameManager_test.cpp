@@ -122,7 +122,7 @@ TEST(GameManager, StartUpAndShutDownInDetail) {
     EXPECT_EQ(lines[cwd + 1].rfind("  /", 0), 0u) << lines[cwd + 1];
     EXPECT_FALSE(hasLine(lines, "Network manager started."));
     // The log's own stop line comes after the engine's last line, at level 5.
-    EXPECT_EQ(lines.back(), "** Game engine stopped **");
+    EXPECT_EQ(lines.back(), "LogManager::shutDown(): successfully stopped.");
 }
 
 TEST(GameManager, SeedsTheGenerator) {

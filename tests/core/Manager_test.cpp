@@ -8,6 +8,7 @@
 #include "core/LogManager.h"
 #include "core/Manager.h"
 #include "world/Object.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -36,10 +37,15 @@ private:
 
 class ManagerTest : public testing::Test {
 protected:
-    void SetUp() override { qs::LogManager::getInstance().startUp(); }
+    // The world keeps the objects' activity; the tests own and delete the objects.
+    void SetUp() override {
+        qs::LogManager::getInstance().startUp();
+        qs::WorldManager::getInstance().startUp();
+    }
     void TearDown() override {
         for (Listener* p : owned)
             delete p;
+        qs::WorldManager::getInstance().shutDown();
     }
     Listener* make() {
         owned.push_back(new Listener(calls));
