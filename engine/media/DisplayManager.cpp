@@ -138,6 +138,8 @@ int DisplayManager::startUp() {
     cacheGlyphs();
 
     setBackgroundColor(config.getWindowBackgroundColor());
+    // The first frame shows the background, not whatever the new buffer held.
+    p_window->clear(window_background_color);
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");

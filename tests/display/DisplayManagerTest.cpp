@@ -1,0 +1,401 @@
+// The display manager: start-up, sizes, conversions, colours, and cells and strings read back
+// from a real window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include "DisplayTestSupport.h"
+#include "TestSupport.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "media/DisplayManager.h"
+
+namespace {
+
+using qs::DisplayManager;
+using qs::Vector;
+using qstest::capture;
+using qstest::startDisplay;
+using qstest::stopDisplay;
+
+std::vector<std::string> logAfterStop() {
+    stopDisplay();
+    return qstest::logMessages();
+}
+
+TEST(DisplayHeadless, StartsWithoutWindowButWithSizes) {
+    qstest::writeHeadlessConfig("window_horizontal_pixels:800,window_vertical_pixels:600,"
+                                "window_horizontal_chars:40,window_vertical_chars:20,");
+    qs::Config::getInstance().loadConfig();
+    qs::LogManager::getInstance().startUp();
+    DisplayManager& display = DisplayManager::getInstance();
+
+    EXPECT_EQ(display.startUp(), 0);
+    EXPECT_TRUE(display.isStarted());
+    EXPECT_EQ(display.getWindow(), nullptr);
+    EXPECT_EQ(display.getHorizontalPixels(), 800);
+    EXPECT_EQ(display.getVerticalPixels(), 600);
+    EXPECT_EQ(display.getHorizontalChars(), 40);
+    EXPECT_EQ(display.getVerticalChars(), 20);
+    EXPECT_FLOAT_EQ(qs::charWidth(), 20.0f);
+    EXPECT_FLOAT_EQ(qs::charHeight(), 30.0f);
+
+    EXPECT_EQ(display.drawCharacter(Vector(1, 1), 'a', qs::RED), -1);
+    EXPECT_EQ(display.drawCharacter(Vector(1, 1), 'a', 1, 2, 3), -1);
+    EXPECT_EQ(display.drawString(Vector(1, 1), "abc", qs::LEFT_JUSTIFIED, qs::RED), -1);
+    EXPECT_EQ(display.swapBuffers(), -1);
+    EXPECT_FALSE(display.setBackgroundColor(qs::BLUE));
+
+    // Headless failures are silent.
+    std::vector<std::string> lines = logAfterStop();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("not started"), std::string::npos) << line;
+}
+
+TEST(DisplayNotStarted, DrawingWritesNotStarted) {
+    qs::LogManager::getInstance().startUp();
+    DisplayManager& display = DisplayManager::getInstance();
+    EXPECT_EQ(display.drawCharacter(Vector(1, 1), 'a', qs::RED), -1);
+    EXPECT_EQ(display.drawString(Vector(1, 1), "abc", qs::LEFT_JUSTIFIED, qs::RED), -1);
+    EXPECT_EQ(display.swapBuffers(), -1);
+    EXPECT_EQ(display.getWindow(), nullptr);
+    qs::LogManager::getInstance().shutDown();
+
+    std::vector<std::string> lines = qstest::logMessages();
+    int count = 0;
+    for (const std::string& line : lines) count += line == "DisplayManager not started!";
+    EXPECT_EQ(count, 3);
+}
+
+TEST(DisplayConversions, RoundTripThroughPixels) {
+    qstest::writeHeadlessConfig();
+    qs::Config::getInstance().loadConfig();
+    DisplayManager::getInstance().startUp();
+    EXPECT_FLOAT_EQ(qs::charWidth(), 12.8f);
+    EXPECT_FLOAT_EQ(qs::charHeight(), 32.0f);
+
+    const Vector cases[] = {{0, 0}, {1, 1}, {79, 23}, {10.5f, 3.25f}, {-4, -2}, {500, 700}};
+    for (const Vector& spaces : cases) {
+        Vector pixels = qs::spacesToPixels(spaces);
+        EXPECT_FLOAT_EQ(pixels.getX(), spaces.getX() * 12.8f);
+        EXPECT_FLOAT_EQ(pixels.getY(), spaces.getY() * 32.0f);
+        Vector back = qs::pixelsToSpaces(pixels);
+        EXPECT_NEAR(back.getX(), spaces.getX(), 1e-4f);
+        EXPECT_NEAR(back.getY(), spaces.getY(), 1e-4f);
+    }
+    Vector cell = qs::pixelsToSpaces(Vector(640, 384));
+    EXPECT_FLOAT_EQ(cell.getX(), 50.0f);
+    EXPECT_FLOAT_EQ(cell.getY(), 12.0f);
+}
+
+TEST(DisplayConversions, LogAtLevelThirty) {
+    qstest::writeHeadlessConfig();
+    qs::Config::getInstance().loadConfig();
+    qs::LogManager::getInstance().startUp();
+    DisplayManager::getInstance().startUp();
+    qs::LogManager::getInstance().setLogLevel(30);
+    qs::spacesToPixels(Vector(1, 2));
+    qs::pixelsToSpaces(Vector(12.8f, 64));
+    std::vector<std::string> lines = logAfterStop();
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "spacesToPixels(int): spaces (1.00,2.00) = pixels (12.80,64.00)"));
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "pixelsToSpaces(): pixels (12.80,64.00) = spaces (1.00,2.00)"));
+}
+
+TEST(Colors, EngineColoursConvertToTheirChannels) {
+    struct Case {
+        qs::Color color;
+        sf::Color rgb;
+    };
+    const Case cases[] = {
+        {qs::BLACK, {0, 0, 0}},      {qs::RED, {255, 0, 0}},       {qs::GREEN, {0, 255, 0}},
+        {qs::YELLOW, {255, 255, 0}}, {qs::BLUE, {0, 0, 255}},      {qs::MAGENTA, {255, 0, 255}},
+        {qs::CYAN, {0, 255, 255}},   {qs::WHITE, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        unsigned char r = 7, g = 7, b = 7;
+        qs::colorToRGB(c.color, r, g, b);
+        EXPECT_EQ(sf::Color(r, g, b), c.rgb) << c.color;
+        EXPECT_EQ(qs::colorToSFML(c.color), c.rgb) << c.color;
+    }
+}
+
+TEST(Colors, CustomAndUnknownKeepChannelsAndGiveWhite) {
+    qs::LogManager::getInstance().startUp();
+    qs::LogManager::getInstance().setLogLevel(5);
+    for (int value : {8, 9, -1}) {
+        qs::Color color = static_cast<qs::Color>(value);
+        unsigned char r = 10, g = 20, b = 30;
+        qs::colorToRGB(color, r, g, b);
+        EXPECT_EQ(sf::Color(r, g, b), sf::Color(10, 20, 30)) << value;
+        EXPECT_EQ(qs::colorToSFML(color), sf::Color::White) << value;
+    }
+    qs::LogManager::getInstance().shutDown();
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_TRUE(qstest::hasLine(lines, "colorToRGB(): Color 9 not supported."));
+    EXPECT_TRUE(qstest::hasLine(lines, "colorToRGB(): Color -1 not supported."));
+    EXPECT_FALSE(qstest::hasLine(lines, "colorToRGB(): Color 8 not supported."));
+    EXPECT_TRUE(qstest::hasLine(lines, "colorToSFML(): Color is CUSTOM."));
+    EXPECT_TRUE(qstest::hasLine(lines, "colorToSFML(): Color 9 not supported."));
+}
+
+TEST(DisplayWindow, OpensWithConfiguredSizes) {
+    ASSERT_EQ(startDisplay("window_title:Cells,"), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    sf::RenderWindow* p_window = display.getWindow();
+    ASSERT_NE(p_window, nullptr);
+    EXPECT_EQ(p_window->getSize(), sf::Vector2u(1024, 768));
+    EXPECT_EQ(display.getHorizontalChars(), 80);
+    EXPECT_EQ(display.getVerticalChars(), 24);
+    EXPECT_EQ(display.getCharacterSize(), 25u);
+    // The whole window lies on the screen.
+    sf::Vector2i at = p_window->getPosition();
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.x + 1024, static_cast<int>(desktop.width));
+    EXPECT_LE(at.y + 768, static_cast<int>(desktop.height));
+
+    EXPECT_EQ(display.startUp(), -1);
+    EXPECT_EQ(display.getWindow(), p_window);
+    EXPECT_TRUE(p_window->isOpen());
+
+    std::vector<std::string> lines = logAfterStop();
+    EXPECT_TRUE(qstest::hasLine(
+        lines, "DisplayManager::startup(): Warning! DisplayManager already started."));
+    EXPECT_EQ(display.getWindow(), nullptr);
+    EXPECT_FALSE(display.isStarted());
+}
+
+TEST(DisplayWindow, MissingFontFailsWithItsName) {
+    DisplayManager& display = DisplayManager::getInstance();
+    EXPECT_EQ(startDisplay("font_file:no-such-font.ttf,"), -1);
+    EXPECT_FALSE(display.isStarted());
+    EXPECT_EQ(display.drawCharacter(Vector(1, 1), 'a', qs::RED), -1);
+    std::vector<std::string> lines = logAfterStop();
+    EXPECT_TRUE(qstest::hasLine(
+        lines, "DisplayManager::startUp(): Unable to load font from file 'no-such-font.ttf'."));
+}
+
+TEST(DisplayCells, BackgroundRectangleSitsAFifthDownAndATenthLeft) {
+    ASSERT_EQ(startDisplay("window_background_color:blue,"), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    // Cell (x, y) covers pixels from (12.8x - 1.28, 32y + 6.4) for 12.8 x 32.
+    struct Case {
+        Vector cell;
+        qstest::PixelBox expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 6, 11, 37}},
+        {{5, 5}, {63, 166, 75, 197}},
+        {{79, 22}, {1010, 710, 1022, 741}},
+        {{2.5f, 1.5f}, {31, 54, 43, 85}},
+    };
+    for (const Case& c : cases) {
+        display.getWindow()->clear(sf::Color::Red);
+        ASSERT_EQ(display.drawCharacter(c.cell, ' ', qs::WHITE), 0);
+        qstest::PixelBox box = qstest::boxOf(capture(), sf::Color::Blue);
+        EXPECT_EQ(box.left, c.expected.left) << c.cell.toString();
+        EXPECT_EQ(box.top, c.expected.top) << c.cell.toString();
+        EXPECT_EQ(box.right, c.expected.right) << c.cell.toString();
+        EXPECT_EQ(box.bottom, c.expected.bottom) << c.cell.toString();
+    }
+    stopDisplay();
+}
+
+TEST(DisplayCells, GlyphLandsAtTheCellsPixelInItsColour) {
+    ASSERT_EQ(startDisplay(), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("qs-font.ttf"));
+    sf::FloatRect bounds = font.getGlyph('H', 25, true).bounds;
+
+    struct Case {
+        Vector cell;
+        qs::Color color;
+        sf::Color rgb;
+    };
+    const Case cases[] = {
+        {{0, 0}, qs::GREEN, sf::Color::Green},
+        {{10, 4}, qs::YELLOW, sf::Color::Yellow},
+        {{40.5f, 12}, qs::MAGENTA, sf::Color::Magenta},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(display.drawCharacter(c.cell, 'H', c.color), 0);
+        sf::Image image = capture();
+        qstest::PixelBox box = qstest::boxOf(image, c.rgb);
+        float x = c.cell.getX() * 12.8f;
+        float y = c.cell.getY() * 32.0f + 25;
+        // Solid pixels end within the anti-aliased edge of the glyph's bounds.
+        EXPECT_NEAR(box.left, x + bounds.left, 1.5) << c.cell.toString();
+        EXPECT_NEAR(box.right + 1, x + bounds.left + bounds.width, 1.5) << c.cell.toString();
+        EXPECT_NEAR(box.top, y + bounds.top, 1.5) << c.cell.toString();
+        EXPECT_NEAR(box.bottom + 1, y + bounds.top + bounds.height, 1.5) << c.cell.toString();
+        // The strokes are solid colour; the rest of the window is the background.
+        EXPECT_GT(qstest::countOf(image, c.rgb), 60);
+        EXPECT_EQ(image.getPixel(1023, 767), sf::Color::Black);
+        display.swapBuffers();
+    }
+    stopDisplay();
+}
+
+TEST(DisplayCells, RgbFormUsesTheGivenChannels) {
+    ASSERT_EQ(startDisplay(), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    ASSERT_EQ(display.drawCharacter(Vector(3, 3), '#', 10, 200, 30), 0);
+    EXPECT_GT(qstest::countOf(capture(), sf::Color(10, 200, 30)), 30);
+    stopDisplay();
+}
+
+TEST(DisplayStrings, JustificationPlacesTheFirstCharacter) {
+    ASSERT_EQ(startDisplay(), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    struct Case {
+        std::string text;
+        qs::Justification just;
+        float start;
+    };
+    const Case cases[] = {
+        {"ABCDE", qs::LEFT_JUSTIFIED, 10}, {"ABCDE", qs::CENTER_JUSTIFIED, 8},
+        {"ABCDE", qs::RIGHT_JUSTIFIED, 5}, {"ABCD", qs::CENTER_JUSTIFIED, 8},
+        {"ABCD", qs::RIGHT_JUSTIFIED, 6},  {"ABC", static_cast<qs::Justification>(7), 10},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(display.drawString(Vector(10, 5), c.text, c.just, qs::CYAN), 0);
+        sf::Image drawn = capture();
+        display.swapBuffers();
+        for (std::size_t i = 0; i < c.text.size(); i++)
+            display.drawCharacter(Vector(c.start + static_cast<float>(i), 5), c.text[i], qs::CYAN);
+        sf::Image expected = capture();
+        display.swapBuffers();
+        EXPECT_EQ(qstest::compareImages(drawn, expected).pixels, 0) << c.text << " " << c.just;
+        EXPECT_GT(qstest::countOf(drawn, sf::Color::Cyan), 100);
+    }
+    EXPECT_EQ(display.drawString(Vector(10, 5), "", qs::CENTER_JUSTIFIED, qs::CYAN), 0);
+    stopDisplay();
+}
+
+// The batch must give the pixels of drawing every cell with its own rectangle and text.
+struct Screen {
+    const char* name;
+    const char* config;
+    int columns, rows;
+};
+
+class BatchMatchesCellByCell : public testing::TestWithParam<Screen> {};
+
+sf::Image drawCells(bool cell_by_cell, const std::vector<std::pair<Vector, int>>& cells,
+                    unsigned int seed) {
+    DisplayManager& display = DisplayManager::getInstance();
+    display.setCellByCell(cell_by_cell);
+    std::srand(seed);
+    for (const auto& cell : cells)
+        display.drawCharacter(cell.first, static_cast<char>(cell.second),
+                              static_cast<qs::Color>(std::rand() % 8));
+    sf::Image image = capture();
+    display.swapBuffers();
+    return image;
+}
+
+TEST_P(BatchMatchesCellByCell, FullScreenAndScatteredOverlappingCells) {
+    ASSERT_EQ(startDisplay(GetParam().config), 0);
+    std::srand(7);
+    std::vector<std::pair<Vector, int>> full;
+    for (int y = 0; y < GetParam().rows; y++)
+        for (int x = 0; x < GetParam().columns; x++)
+            full.push_back(
+                {Vector(static_cast<float>(x), static_cast<float>(y)), std::rand() % 256});
+    // Out of order, off the grid and on top of each other, as sprites overlap.
+    std::vector<std::pair<Vector, int>> scattered;
+    for (int i = 0; i < 3000; i++) {
+        float x = static_cast<float>(std::rand() % (GetParam().columns * 4)) / 4.0f;
+        float y = static_cast<float>(std::rand() % (GetParam().rows * 3)) / 3.0f;
+        scattered.push_back({Vector(x, y), 33 + std::rand() % 94});
+    }
+    for (const auto* cells : {&full, &scattered}) {
+        sf::Image batched = drawCells(false, *cells, 11);
+        sf::Image reference = drawCells(true, *cells, 11);
+        qstest::ImageDiff diff = qstest::compareImages(batched, reference);
+        EXPECT_LE(diff.max_channel, 1) << diff.pixels << " pixels differ";
+        EXPECT_LT(diff.pixels, static_cast<int>(batched.getSize().x * batched.getSize().y / 1000));
+        // Most of the window is glyphs and cell backgrounds, not an empty frame.
+        int pixels = static_cast<int>(batched.getSize().x * batched.getSize().y);
+        EXPECT_LT(qstest::countOf(batched, sf::Color::Black), pixels * 9 / 10);
+    }
+    stopDisplay();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BatchMatchesCellByCell,
+                         testing::Values(Screen{"Default", "frame_time:33,", 80, 24},
+                                         Screen{"Large",
+                                                "window_horizontal_pixels:1920,"
+                                                "window_vertical_pixels:1080,"
+                                                "window_horizontal_chars:160,"
+                                                "window_vertical_chars:48,",
+                                                160, 48}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DisplayShake, OffsetsFollowTheScaleAndRunOut) {
+    ASSERT_EQ(startDisplay(), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    display.shake(2, 0, 3, false);
+    for (int i = 0; i < 3; i++) {
+        ASSERT_EQ(display.swapBuffers(), 0);
+        int x = display.getShakeOffsetX();
+        EXPECT_TRUE(x == 3 || x == 1 || x == -1) << x;
+        EXPECT_EQ(display.getShakeOffsetY(), 1);
+    }
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeOffsetX(), 0);
+    EXPECT_EQ(display.getShakeOffsetY(), 0);
+
+    // Adjusting adds to the running shake: scale 0 + 1 and duration 0 + 2.
+    display.shake(0, 1, 1, false);
+    display.shake(0, 0, 1, true);
+    for (int i = 0; i < 2; i++) {
+        display.swapBuffers();
+        EXPECT_EQ(display.getShakeOffsetX(), 1);
+        int y = display.getShakeOffsetY();
+        EXPECT_TRUE(y == 2 || y == 0) << y;
+    }
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeOffsetY(), 0);
+
+    // A negative scale shakes like scale 0 instead of dividing by zero.
+    display.shake(-1, -5, 1, false);
+    display.swapBuffers();
+    EXPECT_EQ(display.getShakeOffsetX(), 1);
+    EXPECT_EQ(display.getShakeOffsetY(), 1);
+    stopDisplay();
+}
+
+TEST(DisplayShake, MovesTheGlyphButNotTheBackground) {
+    ASSERT_EQ(startDisplay("window_background_color:blue,"), 0);
+    DisplayManager& display = DisplayManager::getInstance();
+    display.getWindow()->clear(sf::Color::Red);
+    display.drawCharacter(Vector(5, 5), 'H', qs::WHITE);
+    sf::Image still = capture();
+    display.shake(3, 3, 1, false);
+    display.swapBuffers();
+    int dx = display.getShakeOffsetX(), dy = display.getShakeOffsetY();
+    display.getWindow()->clear(sf::Color::Red);
+    display.drawCharacter(Vector(5, 5), 'H', qs::WHITE);
+    sf::Image shaken = capture();
+    qstest::PixelBox a = qstest::boxOf(still, sf::Color::White);
+    qstest::PixelBox b = qstest::boxOf(shaken, sf::Color::White);
+    EXPECT_EQ(b.left - a.left, dx);
+    EXPECT_EQ(b.top - a.top, dy);
+    EXPECT_EQ(qstest::boxOf(still, sf::Color::Blue).left,
+              qstest::boxOf(shaken, sf::Color::Blue).left);
+    stopDisplay();
+}
+
+} // namespace

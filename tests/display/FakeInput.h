@@ -1,0 +1,43 @@
+#ifndef QS_FAKE_INPUT_H
+#define QS_FAKE_INPUT_H
+
+#include <memory>
+#include <string>
+
+// Real keyboard and mouse input for the window tests, sent through the X test
+// extension on a connection of its own. Each call returns once the X server has
+// handled it, so the window's queue and the key and button state already show it.
+namespace qstest {
+
+class FakeInput {
+public:
+    /// Connects to $DISPLAY; `window` is the window's X id (sf::Window::getSystemHandle).
+    explicit FakeInput(unsigned long window);
+    ~FakeInput();
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    /// Whether the X test extension could be reached.
+    bool ok() const;
+
+    /// Presses or releases the key of an X key name ("a", "F11", "KP_Add"); false when no key
+    /// of the keyboard has it.
+    bool key(const std::string& name, bool down);
+    /// Presses or releases an X pointer button (1 left, 2 middle, 3 right, 8 and 9 extra).
+    void button(unsigned int number, bool down);
+    /// Moves the pointer to a pixel of the window.
+    void moveTo(int x, int y);
+    /// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+    void requestClose();
+    /// Gives the window the keyboard focus once it is on the screen.
+    void focus();
+
+private:
+    struct Api;
+    std::unique_ptr<Api> api;
+    unsigned long window;
+};
+
+} // namespace qstest
+
+#endif
