@@ -55,9 +55,9 @@ void search(benchmark::State& state, qs::Object* mover, qs::Vector from, qs::Vec
 
 void BM_SearchAroundWall(benchmark::State& state) {
     World world;
-    // A wall down the middle with one gap at the bottom: the search fills most of the grid.
+    // A wall down the middle with one gap at the bottom, from one side of the grid to the other.
     for (int y = 0; y < 23; ++y) World::block(40, y);
-    search(state, world.mover, qs::Vector(38, 2), qs::Vector(42, 2));
+    search(state, world.mover, qs::Vector(2, 12), qs::Vector(77, 12));
 }
 BENCHMARK(BM_SearchAroundWall)->Unit(benchmark::kMillisecond);
 

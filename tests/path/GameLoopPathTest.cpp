@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/Platform.h"
 #include "core/utility.h"
+#include "path/EventPath.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
 #include "world/Object.h"
@@ -115,6 +116,46 @@ TEST_F(GameLoopPathTest, SearchesGetTheLeastShareWhenTheStepHasNoTimeLeft) {
     qs::GameManager::getInstance().run();
     EXPECT_TRUE(found_in_first_step);
     EXPECT_EQ(qs::toString(p_walker->getPath()), "4 4|5 5|6 5|");
+}
+
+/// Takes every path result, keeps its search, and spends a simulated millisecond on each.
+class Counter : public qs::Object {
+public:
+    int eventHandler(const qs::Event* p_e) override {
+        if (p_e->getType() != qs::EVENT_TYPE_PATH) return 0;
+        ++results;
+        qs::platform::advanceSimulatedTime(1000);
+        return 1;
+    }
+    int results = 0;
+};
+
+TEST_F(GameLoopPathTest, SearchesGetNineteenTwentiethsOfWhatTheStepLeaves) {
+    qstest::writeHeadlessConfig();
+    ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+    qs::platform::simulateTime(true, 1000000);
+
+    Counter* p_counter = new Counter();
+    qs::PathFind search(p_counter, qs::Vector(3, 3), qs::Vector(3, 3));
+    ASSERT_EQ(qs::PathManager::getInstance().registerPath(&search), 0);
+
+    std::vector<int> per_step;
+    int seen = 0;
+    new Referee(
+        [&](int step) {
+            if (step > 0) per_step.push_back(p_counter->results - seen);
+            seen = p_counter->results;
+            // The world takes 5 ms in the first step and nothing in the second.
+            if (step == 0) qs::platform::advanceSimulatedTime(5000);
+            return step == 2;
+        },
+        5);
+    qs::GameManager::getInstance().run();
+    qs::platform::simulateTime(false);
+    qs::PathManager::getInstance().unregisterPath(&search);
+
+    // 0.95 x (33 - 5) ms = 26.6 ms, and 0.95 x 33 ms = 31.35 ms: one result per millisecond.
+    EXPECT_EQ(per_step, (std::vector<int>{26, 31}));
 }
 
 } // namespace
