@@ -19,8 +19,8 @@ namespace {
 
 const float INFINITE_COST = std::numeric_limits<float>::infinity();
 
-// Membership bits of a cell, kept beside the open and closed lists so that the
-// tests of an expansion need not walk them.
+// Membership bits of a cell: whether it is on the open list, and whether it has been
+// expanded. They stand in for walking the lists in every test of an expansion.
 const unsigned char ON_OPEN = 1;
 const unsigned char ON_CLOSED = 2;
 
@@ -101,7 +101,7 @@ PathFind::~PathFind() = default;
 
 bool PathFind::allocateGrid() {
     LogManager& log = LogManager::getInstance();
-    grid.reset(new (std::nothrow) std::unique_ptr<PathNode[]>[rows]);
+    grid.reset(new (std::nothrow) Row[rows]);
     membership.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(rows) * columns]());
     if (!grid || !membership) {
         log.writeLog("PathFind::PathFind(): Error!  Unable to allocate pathfinding for %d rows.",
@@ -147,11 +147,12 @@ int PathFind::cycleOnce() {
     unsigned char& state = membership[current.y * columns + current.x];
     if (chosen < 0 && (state & ON_OPEN)) {
         for (int i = 0; i < static_cast<int>(open.size()); ++i)
-            if (open[i] == current) chosen = i;
+            if (open[i] == current) {
+                chosen = i;
+                break;
+            }
     }
     if (chosen >= 0) open.erase(open.begin() + chosen);
-    // A search stepped again after NO_PATH closes its start cell again; one entry is enough.
-    if (!(state & ON_CLOSED)) closed.push_back(current);
     state = ON_CLOSED;
 
     forgetLostTarget();

@@ -70,17 +70,17 @@ private:
     bool reachedGoal(Coord current);
     void expand(Coord current);
 
-    Object* p_object; ///< the object that is to move; not owned
-    Object* p_target; ///< optional object to reach; not owned
-    Coord start;      ///< the start cell
-    Coord end;        ///< the goal cell; in target mode, where the search ended
-    std::unique_ptr<std::unique_ptr<PathNode[]>[]>
-        grid;                                    ///< rows of nodes; null after a failed set-up
-    int rows;                                    ///< grid rows
-    int columns;                                 ///< grid columns
-    std::vector<Coord> open;                     ///< the frontier, in the order cells were added
-    std::vector<Coord> closed;                   ///< the expanded cells
-    std::unique_ptr<unsigned char[]> membership; ///< per cell: on open, on closed (fast tests)
+    using Row = std::unique_ptr<PathNode[]>;
+
+    Object* p_object;            ///< the object that is to move; not owned
+    Object* p_target;            ///< optional object to reach; not owned
+    Coord start;                 ///< the start cell
+    Coord end;                   ///< the goal cell; in target mode, where the search ended
+    std::unique_ptr<Row[]> grid; ///< rows of nodes; null after a failed set-up
+    int rows;                    ///< grid rows
+    int columns;                 ///< grid columns
+    std::vector<Coord> open;     ///< the frontier, in the order cells were added
+    std::unique_ptr<unsigned char[]> membership; ///< per cell: on the frontier, expanded
     bool found;                                  ///< set once the goal test succeeds
 };
 
