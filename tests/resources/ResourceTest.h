@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,29 @@ inline void chooseAudioOutput(bool wave) {
     } else {
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
+}
+
+/// Writes a mono 16-bit PCM WAV file of a sine tone.
+inline void writeWav(const std::string& path, int samples, int rate = 22050, double hz = 440) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = static_cast<uint32_t>(samples) * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (int i = 0; i < samples; i++)
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
 }
 
 /// The log's messages from line `from` on, after a flush.

@@ -1,0 +1,233 @@
+// Sounds and music really playing, on OpenAL Soft's wave writer: what is heard ends up
+// in "mix.wav", so silence and sound can be told apart.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ResourceTest.h"
+
+using restest::inOrder;
+using restest::logSize;
+using restest::messagesFrom;
+using restest::writeWav;
+
+namespace {
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Bytes of the mix written so far, and how many of those from `from` on are not zero.
+size_t mixSize() {
+    return qstest::readFile("mix.wav").size();
+}
+size_t loudBytesFrom(size_t from) {
+    std::string mix = qstest::readFile("mix.wav");
+    size_t loud = 0;
+    for (size_t i = std::max<size_t>(from, 100); i < mix.size(); i++) loud += mix[i] != 0;
+    return loud;
+}
+
+const int RATE = 22050;
+
+class Audio : public restest::Started {
+protected:
+    bool wantsWave() const override { return true; }
+    void SetUp() override {
+        restest::Started::SetUp();
+        writeWav("short.wav", RATE / 10);  // 0.1 s
+        writeWav("long.wav", RATE * 3);    // 3 s
+        writeWav("quarter.wav", RATE / 4); // 0.25 s
+    }
+    qs::Music* music(const std::string& file) {
+        EXPECT_EQ(rm().loadMusic(file, file), 0);
+        return rm().getMusic(file);
+    }
+    qs::Sound* sound(const std::string& file) {
+        EXPECT_EQ(rm().loadSound(file, file), 0);
+        return rm().getSound(file);
+    }
+};
+
+TEST_F(Audio, PlayingMusicIsHeard) {
+    qs::Music* m = music("long.wav");
+    ASSERT_NE(m, nullptr);
+    sleepMs(200);
+    size_t before = mixSize();
+    ASSERT_GT(before, 1000u) << "the wave writer is not mixing";
+    EXPECT_EQ(loudBytesFrom(0), 0u) << "silence before anything plays";
+    m->play();
+    sleepMs(500);
+    EXPECT_GT(loudBytesFrom(before), 1000u);
+}
+
+TEST_F(Audio, MusicLoopsUnlessToldNot) {
+    qs::Music* looping = music("quarter.wav");
+    qs::Music* once = music("short.wav");
+    ASSERT_NE(looping, nullptr);
+    ASSERT_NE(once, nullptr);
+    looping->play();
+    once->play(false);
+    EXPECT_TRUE(looping->getMusic()->getLoop());
+    EXPECT_FALSE(once->getMusic()->getLoop());
+    sleepMs(700);
+    EXPECT_EQ(looping->getMusic()->getStatus(), sf::SoundSource::Playing);
+    EXPECT_EQ(once->getMusic()->getStatus(), sf::SoundSource::Stopped);
+}
+
+TEST_F(Audio, PausedMusicResumesWhereItWasAndStoppedMusicStartsOver) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    qs::Music* m = music("long.wav");
+    ASSERT_NE(m, nullptr);
+    size_t from = logSize();
+    m->play();
+    sleepMs(400);
+    m->pause();
+    const float paused_at = m->getMusic()->getPlayingOffset().asSeconds();
+    EXPECT_GT(paused_at, 0.2f);
+    sleepMs(300);
+    EXPECT_EQ(m->getMusic()->getStatus(), sf::SoundSource::Paused);
+    EXPECT_FLOAT_EQ(m->getMusic()->getPlayingOffset().asSeconds(), paused_at);
+    m->play();
+    sleepMs(100);
+    const float resumed = m->getMusic()->getPlayingOffset().asSeconds();
+    EXPECT_GE(resumed, paused_at);
+    EXPECT_LT(resumed, paused_at + 0.5f);
+
+    m->stop();
+    EXPECT_EQ(m->getMusic()->getStatus(), sf::SoundSource::Stopped);
+    EXPECT_FLOAT_EQ(m->getMusic()->getPlayingOffset().asSeconds(), 0.0f);
+    m->play();
+    sleepMs(100);
+    EXPECT_LT(m->getMusic()->getPlayingOffset().asSeconds(), paused_at);
+    EXPECT_TRUE(inOrder(messagesFrom(from),
+                        {"Music::play(): Playing music.", "Music::pause(): Pausing music.",
+                         "Music::play(): Playing music.", "Music::stop(): Stopping music.",
+                         "Music::play(): Playing music."}));
+}
+
+TEST_F(Audio, SoundPlaysOnceAndIsSilentAfterwards) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    qs::Sound* s = sound("short.wav");
+    ASSERT_NE(s, nullptr);
+    sleepMs(100);
+    size_t from = logSize();
+    size_t start = mixSize();
+    s->play();
+    sleepMs(600);
+    EXPECT_GT(loudBytesFrom(start), 100u);
+    size_t after = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(after), 0u);
+    EXPECT_FALSE(s->getSound().getLoop());
+    EXPECT_TRUE(inOrder(messagesFrom(from), {"Sound::play(): Playing sound."}));
+}
+
+TEST_F(Audio, LoopingSoundGoesOnUntilStopped) {
+    qs::Sound* s = sound("short.wav");
+    ASSERT_NE(s, nullptr);
+    s->play(true);
+    EXPECT_TRUE(s->getSound().getLoop());
+    sleepMs(500);
+    size_t later = mixSize();
+    sleepMs(300);
+    EXPECT_GT(loudBytesFrom(later), 100u);
+    s->stop();
+    sleepMs(200);
+    size_t stopped = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(stopped), 0u);
+}
+
+TEST_F(Audio, PausedSoundIsSilentUntilPlayedAgain) {
+    qs::Sound* s = sound("long.wav");
+    ASSERT_NE(s, nullptr);
+    s->play();
+    sleepMs(300);
+    s->pause();
+    sleepMs(200);
+    size_t paused = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(paused), 0u);
+    s->play();
+    sleepMs(300);
+    EXPECT_GT(loudBytesFrom(paused), 100u);
+}
+
+TEST_F(Audio, StoppingTheManagerSilencesEverySoundAndTrack) {
+    std::vector<qs::Music*> tracks;
+    for (int i = 0; i < 3; i++) {
+        std::string label = "s" + std::to_string(i);
+        ASSERT_EQ(rm().loadSound("quarter.wav", label), 0);
+        rm().getSound(label)->play(true);
+    }
+    for (int i = 0; i < 5; i++) {
+        std::string label = "m" + std::to_string(i);
+        ASSERT_EQ(rm().loadMusic("quarter.wav", label), 0);
+        tracks.push_back(rm().getMusic(label));
+        tracks.back()->play(true);
+    }
+    sleepMs(300);
+    size_t playing = mixSize();
+    sleepMs(200);
+    ASSERT_GT(loudBytesFrom(playing), 100u);
+
+    rm().shutDown();
+    for (qs::Music* m : tracks) EXPECT_EQ(m->getMusic()->getStatus(), sf::SoundSource::Stopped);
+    sleepMs(200);
+    size_t stopped = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(stopped), 0u);
+}
+
+TEST_F(Audio, ACopiedSoundPlaysItsOwnSamples) {
+    writeWav("other.wav", 500);
+    qs::Sound a;
+    ASSERT_EQ(a.loadSound("short.wav"), 0);
+    a.setLabel("a");
+    qs::Sound b(a);
+    qs::Sound c;
+    c = a;
+    ASSERT_EQ(a.loadSound("other.wav"), 0);
+    for (const qs::Sound* s : {&b, &c}) {
+        ASSERT_NE(s->getSound().getBuffer(), nullptr);
+        EXPECT_EQ(s->getSound().getBuffer()->getSampleCount(), static_cast<sf::Uint64>(RATE / 10));
+        EXPECT_EQ(s->getLabel(), "a");
+    }
+    EXPECT_EQ(a.getSound().getBuffer()->getSampleCount(), 500u);
+}
+
+TEST_F(Audio, AFailedLoadLeavesTheSoundAsItWas) {
+    qs::Sound s;
+    EXPECT_EQ(s.getLabel(), "[Undefined]");
+    EXPECT_EQ(s.getSound().getBuffer(), nullptr);
+    EXPECT_EQ(s.loadSound("missing.wav"), -1);
+    EXPECT_EQ(s.getSound().getBuffer(), nullptr);
+    ASSERT_EQ(s.loadSound("short.wav"), 0);
+    EXPECT_EQ(s.loadSound("missing.wav"), -1);
+    ASSERT_NE(s.getSound().getBuffer(), nullptr);
+    EXPECT_EQ(s.getSound().getBuffer()->getSampleCount(), static_cast<sf::Uint64>(RATE / 10));
+    s.play(); // a missing file earlier never makes playing unsafe
+    qs::Music m;
+    EXPECT_EQ(m.getLabel(), "[Undefined]");
+    EXPECT_EQ(m.loadMusic("missing.ogg"), -1);
+    m.play();
+    m.pause();
+    m.stop();
+}
+
+TEST_F(Audio, OggFilesLoadAsSoundAndMusic) {
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromFile("long.wav"));
+    ASSERT_TRUE(buffer.saveToFile("long.ogg"));
+    qs::Music* m = music("long.ogg");
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(sound("long.ogg"), nullptr);
+    size_t before = mixSize();
+    m->play();
+    sleepMs(400);
+    EXPECT_GT(loudBytesFrom(before), 1000u);
+}
+
+} // namespace

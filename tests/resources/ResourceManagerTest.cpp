@@ -1,0 +1,213 @@
+// The resource manager's stores: start and stop, limits, labels and lookups.
+#include <string>
+#include <vector>
+
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include "ResourceTest.h"
+
+using qstest::writeFile;
+using restest::inOrder;
+using restest::logSize;
+using restest::messagesFrom;
+using restest::writeWav;
+
+namespace {
+
+const char* const ONE_FRAME = "1\n1\n1\n0\nwhite\nx\n";
+
+class Resources : public restest::Started {
+protected:
+    void SetUp() override {
+        restest::Started::SetUp();
+        writeFile("one.txt", ONE_FRAME);
+        writeWav("tone.wav", 2205);
+    }
+};
+
+TEST(ResourcesNotStarted, RefuseLoadsAndUnloadsButLookUp) {
+    restest::chooseAudioOutput(false);
+    qs::LogManager::getInstance().startUp();
+    qstest::writeFile("one.txt", ONE_FRAME);
+    qs::ResourceManager& rm = qs::ResourceManager::getInstance();
+    EXPECT_EQ(rm.getType(), "ResourceManager");
+    EXPECT_EQ(rm.loadSprite("one.txt", "a"), -1);
+    EXPECT_EQ(rm.loadSound("one.txt", "a"), -1);
+    EXPECT_EQ(rm.loadMusic("one.txt", "a"), -1);
+    EXPECT_EQ(rm.unloadSprite("a"), -1);
+    EXPECT_EQ(rm.unloadSound("a"), -1);
+    EXPECT_EQ(rm.unloadMusic("a"), -1);
+    EXPECT_EQ(rm.getSprite("a"), nullptr);
+    std::vector<std::string> messages = messagesFrom(0);
+    int refused = 0;
+    for (const std::string& m : messages) refused += m == "ResourceManager not started!";
+    EXPECT_EQ(refused, 6);
+    EXPECT_TRUE(inOrder(messages, {"RM::getSprite(): Warning! Sprite 'a' not found."}));
+    qs::LogManager::getInstance().shutDown();
+}
+
+TEST_F(Resources, StartingTwiceWarnsAndFails) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    size_t from = logSize();
+    EXPECT_EQ(rm().startUp(), -1);
+    EXPECT_TRUE(rm().isStarted());
+    EXPECT_EQ(messagesFrom(from), std::vector<std::string>{"ResourceManager::startup(): Warning! "
+                                                           "ResourceManager already started."});
+}
+
+TEST_F(Resources, StartAndStopAreConfirmedAtLevel5) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    size_t from = logSize();
+    rm().shutDown();
+    EXPECT_FALSE(rm().isStarted());
+    EXPECT_EQ(rm().startUp(), 0);
+    EXPECT_TRUE(inOrder(messagesFrom(from), {"RM::shutDown(): successfully stopped.",
+                                             "RM::startUp(): successfully started."}));
+}
+
+TEST_F(Resources, SpriteStoreHolds1000) {
+    for (int i = 0; i < qs::MAX_SPRITES; i++)
+        ASSERT_EQ(rm().loadSprite("one.txt", "s" + std::to_string(i)), 0) << i;
+    size_t from = logSize();
+    EXPECT_EQ(rm().loadSprite("one.txt", "extra"), -1);
+    EXPECT_EQ(messagesFrom(from),
+              (std::vector<std::string>{
+                  "RM::loadRobustSprite(): Error! Cannot add more Sprites (max is 1000).",
+                  "RM::loadRobustSprite(): Sprite 'extra' not loaded."}));
+    EXPECT_EQ(rm().unloadSprite("s500"), 0);
+    EXPECT_EQ(rm().loadSprite("one.txt", "extra"), 0);
+    EXPECT_NE(rm().getSprite("extra"), nullptr);
+    EXPECT_NE(rm().getSprite("s999"), nullptr);
+    EXPECT_EQ(rm().getSprite("s500"), nullptr);
+}
+
+TEST_F(Resources, SpriteLookupsFindTheFirstLoadedUnderALabel) {
+    writeFile("two.txt", "2\n1\n1\n0\nred\na\nb\n");
+    ASSERT_EQ(rm().loadSprite("one.txt", "same"), 0);
+    ASSERT_EQ(rm().loadSprite("two.txt", "same"), 0);
+    ASSERT_EQ(rm().loadSprite("one.txt", ""), 0); // the empty label is a label
+    ASSERT_NE(rm().getSprite("same"), nullptr);
+    EXPECT_EQ(rm().getSprite("same")->getFrameCount(), 1);
+    EXPECT_NE(rm().getSprite(""), nullptr);
+    EXPECT_EQ(rm().getSprite("Same"), nullptr);
+
+    EXPECT_EQ(rm().unloadSprite("same"), 0);
+    ASSERT_NE(rm().getSprite("same"), nullptr);
+    EXPECT_EQ(rm().getSprite("same")->getFrameCount(), 2);
+    EXPECT_EQ(rm().unloadSprite("same"), 0);
+    size_t from = logSize();
+    EXPECT_EQ(rm().unloadSprite("same"), -1);
+    EXPECT_TRUE(messagesFrom(from).empty());
+}
+
+TEST_F(Resources, LookupsWriteTheirSearchAtLevel5AndAWarningWhenNotFound) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    size_t from = logSize();
+    EXPECT_EQ(rm().getSprite("a"), nullptr);
+    EXPECT_EQ(rm().getSound("b"), nullptr);
+    EXPECT_EQ(rm().getMusic("c"), nullptr);
+    EXPECT_EQ(messagesFrom(from),
+              (std::vector<std::string>{"RM::getSprite(): Looking for sprite 'a'.",
+                                        "RM::getSprite(): Warning! Sprite 'a' not found.",
+                                        "RM::getSound(): Looking for sound 'b'.",
+                                        "RM::getSound(): Warning! Sound 'b' not found.",
+                                        "RM::getMusic(): Looking for music 'c'.",
+                                        "RM::getMusic(): Warning! Music 'c' not found."}));
+}
+
+TEST_F(Resources, StoppingDeletesTheSpritesAndStartingEmptiesTheStores) {
+    ASSERT_EQ(rm().loadSprite("one.txt", "a"), 0);
+    ASSERT_EQ(rm().loadSound("tone.wav", "b"), 0);
+    ASSERT_EQ(rm().loadMusic("tone.wav", "c"), 0);
+    rm().shutDown();
+    EXPECT_EQ(rm().getSprite("a"), nullptr);
+    EXPECT_NE(rm().getSound("b"), nullptr); // slots stay until the next start
+    ASSERT_EQ(rm().startUp(), 0);
+    EXPECT_EQ(rm().getSound("b"), nullptr);
+    EXPECT_EQ(rm().getMusic("c"), nullptr);
+    ASSERT_EQ(rm().loadSound("tone.wav", "b2"), 0);
+    EXPECT_NE(rm().getSound("b2"), nullptr);
+}
+
+TEST_F(Resources, SoundsLoadUnderAnyLabelAndFailuresStoreNothing) {
+    qs::LogManager::getInstance().setLogLevel(1);
+    size_t from = logSize();
+    EXPECT_EQ(rm().loadSound("tone.wav", ""), 0);
+    EXPECT_EQ(rm().loadSound("missing.wav", "gone"), -1);
+    EXPECT_EQ(rm().loadSound("one.txt", "text"), -1);
+    EXPECT_TRUE(inOrder(messagesFrom(from),
+                        {"RM::loadSound(): Sound '' successfully loaded.",
+                         "RM::loadSound(): Error! Cannot load sound from file 'missing.wav'.",
+                         "RM::loadSound(): Error! Cannot load sound from file 'one.txt'."}));
+    EXPECT_NE(rm().getSound(""), nullptr);
+    EXPECT_EQ(rm().getSound("gone"), nullptr);
+    EXPECT_EQ(rm().getSound("text"), nullptr);
+    EXPECT_EQ(rm().getSound("[Undefined]"), nullptr);
+}
+
+TEST_F(Resources, SoundStoreHolds100) {
+    for (int i = 0; i < qs::MAX_SOUNDS; i++)
+        ASSERT_EQ(rm().loadSound("tone.wav", "s" + std::to_string(i)), 0) << i;
+    size_t from = logSize();
+    EXPECT_EQ(rm().loadSound("tone.wav", "extra"), -1);
+    EXPECT_EQ(messagesFrom(from), std::vector<std::string>{"RM::loadSound(): Error! Unable to add "
+                                                           "more sounds (max is 100)."});
+    EXPECT_EQ(rm().unloadSound("s0"), 0);
+    EXPECT_EQ(rm().loadSound("tone.wav", "extra"), 0);
+    EXPECT_NE(rm().getSound("s99"), nullptr);
+    EXPECT_NE(rm().getSound("extra"), nullptr);
+}
+
+TEST_F(Resources, UnloadingASoundKeepsTheOthersOnTheirOwnSamples) {
+    writeWav("a.wav", 100);
+    writeWav("b.wav", 200);
+    writeWav("c.wav", 300);
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_EQ(rm().loadSound(std::string(name) + ".wav", name), 0);
+    auto samples = [&](const char* label) -> sf::Uint64 {
+        qs::Sound* s = rm().getSound(label);
+        if (!s || !s->getSound().getBuffer()) return 0;
+        return s->getSound().getBuffer()->getSampleCount();
+    };
+    EXPECT_EQ(rm().unloadSound("a"), 0);
+    EXPECT_EQ(rm().getSound("a"), nullptr);
+    EXPECT_EQ(samples("b"), 200u);
+    EXPECT_EQ(samples("c"), 300u);
+    // Moved twice, and the slot it came from reused: c still plays its own samples.
+    EXPECT_EQ(rm().unloadSound("b"), 0);
+    ASSERT_EQ(rm().loadSound("a.wav", "a2"), 0);
+    EXPECT_EQ(samples("c"), 300u);
+    EXPECT_EQ(samples("a2"), 100u);
+    EXPECT_EQ(rm().unloadSound("b"), -1);
+}
+
+TEST_F(Resources, MusicNeedsALabel) {
+    size_t from = logSize();
+    EXPECT_EQ(rm().loadMusic("tone.wav", ""), -1);
+    EXPECT_EQ(rm().loadMusic("missing.ogg", "theme"), -1);
+    EXPECT_EQ(messagesFrom(from),
+              (std::vector<std::string>{
+                  "RM::loadMusic(): Error! Must provide label for music.",
+                  "RM::loadmusic(): Error! Cannot load music from file 'missing.ogg'."}));
+    EXPECT_EQ(rm().getMusic("theme"), nullptr);
+    EXPECT_EQ(rm().loadMusic("tone.wav", "theme"), 0);
+    EXPECT_NE(rm().getMusic("theme"), nullptr);
+}
+
+TEST_F(Resources, MusicStoreHolds50AndUnloadingFreesNoSlot) {
+    for (int i = 0; i < qs::MAX_MUSICS; i++)
+        ASSERT_EQ(rm().loadMusic("tone.wav", "m" + std::to_string(i)), 0) << i;
+    qs::Music* first = rm().getMusic("m0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(rm().unloadMusic("m0"), 0);
+    EXPECT_EQ(first->getLabel(), "");
+    EXPECT_EQ(rm().getMusic("m0"), nullptr);
+    EXPECT_EQ(rm().getMusic(""), first);
+    EXPECT_EQ(rm().unloadMusic("m0"), -1);
+    size_t from = logSize();
+    EXPECT_EQ(rm().loadMusic("tone.wav", "extra"), -1);
+    EXPECT_EQ(messagesFrom(from), std::vector<std::string>{"RM::loadMusic(): Error! Unable to add "
+                                                           "more musics (max is 50)."});
+}
+
+} // namespace
