@@ -83,12 +83,17 @@ TEST_F(ObjectPathTest, NoPathFreesTheSearchAndKeepsTheOldPath) {
 }
 
 TEST_F(ObjectPathTest, ANewRequestStopsFollowingAndReplacesThePendingSearch) {
-    p_o->setPath(pathThrough({qs::Vector(1, 1), qs::Vector(4, 1)}));
+    p_o->setPath(pathThrough({qs::Vector(2, 1), qs::Vector(4, 1)}));
     p_o->setFollowPath(true);
-    p_o->setSpeed(0.5f);
+    p_o->setSpeed(1);
+    ASSERT_EQ(p_o->getDirection(), qs::Vector(1, 0));
     p_o->pathTo(qs::Vector(10, 10));
     EXPECT_FALSE(p_o->getFollowPath());
-    EXPECT_EQ(p_o->getSpeed(), 0.5f);
+    EXPECT_EQ(p_o->getSpeed(), 1);
+    EXPECT_EQ(p_o->getDirection(), qs::Vector(1, 0)) << "the object keeps going until the result";
+    qs::WorldManager::getInstance().update();
+    EXPECT_EQ(p_o->getPosition(), qs::Vector(2, 1));
+    EXPECT_EQ(p_o->getPath().getIndex(), 0) << "the old path is no longer followed";
     p_o->pathTo(qs::Vector(12, 10));
     EXPECT_NE(p_o->getPathFind(), nullptr);
 
