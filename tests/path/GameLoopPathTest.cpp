@@ -96,6 +96,7 @@ TEST_F(GameLoopPathTest, SearchesGetTheLeastShareWhenTheStepHasNoTimeLeft) {
     qstest::writeHeadlessConfig("frame_time:33,");
     ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
     ASSERT_EQ(qs::PathManager::getInstance().getMinCycleTime(), 3);
+    qs::platform::simulateTime(true, 1000000);
 
     qs::Object* p_walker = new qs::Object();
     p_walker->setPosition(qs::Vector(4, 4));
@@ -106,7 +107,7 @@ TEST_F(GameLoopPathTest, SearchesGetTheLeastShareWhenTheStepHasNoTimeLeft) {
         [&](int step) {
             if (step == 0) {
                 // Use up the whole step and more: only the minimum remains for the search.
-                qs::platform::sleepMilliseconds(40);
+                qs::platform::advanceSimulatedTime(40000);
                 return false;
             }
             found_in_first_step = p_walker->getPathFind() == nullptr && p_walker->getFollowPath();
@@ -114,6 +115,7 @@ TEST_F(GameLoopPathTest, SearchesGetTheLeastShareWhenTheStepHasNoTimeLeft) {
         },
         5);
     qs::GameManager::getInstance().run();
+    qs::platform::simulateTime(false);
     EXPECT_TRUE(found_in_first_step);
     EXPECT_EQ(qs::toString(p_walker->getPath()), "4 4|5 5|6 5|");
 }
