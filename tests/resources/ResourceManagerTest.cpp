@@ -190,7 +190,11 @@ TEST_F(Resources, MusicNeedsALabel) {
                   "RM::loadMusic(): Error! Must provide label for music.",
                   "RM::loadmusic(): Error! Cannot load music from file 'missing.ogg'."}));
     EXPECT_EQ(rm().getMusic("theme"), nullptr);
+    qs::LogManager::getInstance().setLogLevel(1);
+    from = logSize();
     EXPECT_EQ(rm().loadMusic("tone.wav", "theme"), 0);
+    EXPECT_EQ(messagesFrom(from),
+              std::vector<std::string>{"RM::loadMusic(): Music 'theme' successfully loaded."});
     EXPECT_NE(rm().getMusic("theme"), nullptr);
 }
 
