@@ -1,8 +1,16 @@
 #include "FakeInput.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -126,5 +134,56 @@ void FakeInput::focus() {
     api->setInputFocus(api->display, window, RevertToParent, CurrentTime);
     api->sync(api->display, False);
 }
+
+PrivateXServer::PrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    // Xvfb picks a free display itself and writes its number to the pipe once it listens.
+    std::string fd = std::to_string(fds[1]);
+    // With -terminate it leaves once the last connection closes: at the latest when this
+    // process ends, after the window library has let go of it.
+    const char* args[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",    "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      "-terminate", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t child = -1;
+    int spawned =
+        posix_spawnp(&child, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+
+    std::string number;
+    pollfd reader = {fds[0], POLLIN, 0};
+    while (spawned == 0 && poll(&reader, 1, 10000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (spawned != 0) return;
+    pid = child;
+    if (number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // A connection held until the process ends keeps the server from ending whenever the
+    // window library closes its short-lived ones.
+    static Display* keep_alive = nullptr;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    auto openDisplay =
+        x11 ? reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay")) : nullptr;
+    if (openDisplay) keep_alive = openDisplay(nullptr);
+    if (!keep_alive) pid = -1;
+}
+
+// Stopping the server here would break the window library's connection, which stays open
+// until the process ends; the server ends itself then.
+PrivateXServer::~PrivateXServer() = default;
 
 } // namespace qstest

@@ -38,6 +38,22 @@ private:
     unsigned long window;
 };
 
+/// An X server of the test's own, so that the keys and buttons it holds reach no other
+/// test running at the same time. Sets $DISPLAY to it; it ends with the test's process.
+class PrivateXServer {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    /// Whether the server started and $DISPLAY names it.
+    bool ok() const { return pid > 0; }
+
+private:
+    int pid = -1;
+};
+
 } // namespace qstest
 
 #endif

@@ -1,0 +1,465 @@
+// The input manager: the key map, the events, and real X keyboard and mouse input reaching
+// objects through a window on an X server of the test's own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include "DisplayTestSupport.h"
+#include "FakeInput.h"
+#include "TestSupport.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "core/utility.h"
+#include "media/DisplayManager.h"
+#include "media/InputManager.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
+
+namespace {
+
+using qs::EventKeyboard;
+using qs::EventMouse;
+using qs::InputManager;
+using qs::Vector;
+
+// One delivered event, flattened for comparison.
+struct Seen {
+    bool keyboard;
+    int action;
+    int code; // the key, or the mouse button
+    float x = 0, y = 0;
+
+    bool operator==(const Seen& o) const {
+        return keyboard == o.keyboard && action == o.action && code == o.code && x == o.x &&
+               y == o.y;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    return os << (s.keyboard ? "key" : "mouse") << "(action " << s.action << ", " << s.code << ", "
+              << s.x << "," << s.y << ")";
+}
+
+Seen key(int action, int code) {
+    return {true, action, code};
+}
+Seen mouse(int action, int button, float x, float y) {
+    return {false, action, button, x, y};
+}
+
+class Recorder : public qs::Object {
+public:
+    Recorder() {
+        registerInterest(qs::KEYBOARD_EVENT);
+        registerInterest(qs::MOUSE_EVENT);
+    }
+    int eventHandler(const qs::Event* p_event) override {
+        if (auto p_key = dynamic_cast<const EventKeyboard*>(p_event)) {
+            seen.push_back(key(p_key->getKeyboardAction(), p_key->getKey()));
+            return 1;
+        }
+        if (auto p_mouse = dynamic_cast<const EventMouse*>(p_event)) {
+            Vector at = p_mouse->getMousePosition();
+            seen.push_back(
+                mouse(p_mouse->getMouseAction(), p_mouse->getMouseButton(), at.getX(), at.getY()));
+            return 1;
+        }
+        return 0;
+    }
+    std::vector<Seen> seen;
+};
+
+TEST(KeyMap, EverySfmlCodeMapsToItsEngineKeyOrCodePlus97) {
+    // SFML code -> engine key, for the codes that have one.
+    const std::pair<int, qs::Key> mapped[] = {
+        {57, qs::SPACE},         {58, qs::ENTER},      {36, qs::ESCAPE},
+        {60, qs::TAB},           {71, qs::LEFT_ARROW}, {72, qs::RIGHT_ARROW},
+        {73, qs::UP_ARROW},      {74, qs::DOWN_ARROW}, {100, qs::PAUSE},
+        {68, qs::MINUS},         {67, qs::PLUS},       {54, qs::TILDE},
+        {50, qs::PERIOD},        {49, qs::COMMA},      {52, qs::SLASH},
+        {55, qs::EQUAL},         {53, qs::BACKSLASH},  {69, qs::MULTIPLY},
+        {51, qs::QUOTE},         {48, qs::SEMICOLON},  {37, qs::LEFT_CONTROL},
+        {41, qs::RIGHT_CONTROL}, {38, qs::LEFT_SHIFT}, {42, qs::RIGHT_SHIFT},
+        {59, qs::BACKSPACE},     {26, qs::NUM0},
+    };
+    std::vector<int> expected(102);
+    for (int code = -1; code <= 100; code++) expected[code + 1] = code + 97;
+    for (const auto& m : mapped) expected[m.first + 1] = m.second;
+    for (int i = 0; i < 26; i++) expected[i + 1] = qs::A + i;
+    for (int i = 0; i < 9; i++) expected[27 + i + 1] = qs::NUM1 + i;
+    for (int i = 0; i < 12; i++) expected[85 + i + 1] = qs::F1 + i;
+
+    for (sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::KeyReleased}) {
+        for (int code = -1; code <= 100; code++) {
+            sf::Event event;
+            event.type = type;
+            event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
+            EventKeyboard keyboard = InputManager::toEventKeyboard(event);
+            EXPECT_EQ(keyboard.getKey(), expected[code + 1]) << "SFML code " << code;
+            EXPECT_EQ(keyboard.getKeyboardAction(), qs::UNDEFINED_KEYBOARD_ACTION);
+        }
+    }
+    // Codes past SFML's range are shifted too, never indexed.
+    for (int code : {101, 500, -50}) {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key.code = static_cast<sf::Keyboard::Key>(code);
+        EXPECT_EQ(InputManager::toEventKeyboard(event).getKey(), code + 97);
+    }
+}
+
+TEST(KeyMap, LogsTheKeyAtLevelFifteen) {
+    qs::LogManager::getInstance().startUp();
+    qs::LogManager::getInstance().setLogLevel(15);
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key.code = sf::Keyboard::A;
+    InputManager::toEventKeyboard(event);
+    qs::LogManager::getInstance().shutDown();
+    // A is engine key 36, which is the character '$'.
+    EXPECT_TRUE(qstest::hasLine(qstest::logMessages(),
+                                "InputManager::toEventKeyboard(): Keyboard event '$' (0)"));
+}
+
+TEST(KeyText, PrintableKeysGiveTheirCharacter) {
+    const std::pair<qs::Key, const char*> cases[] = {
+        {qs::SPACE, " "},
+        {qs::MINUS, "-"},
+        {qs::PLUS, "+"},
+        {qs::TILDE, "~"},
+        {qs::PERIOD, "."},
+        {qs::COMMA, ","},
+        {qs::SLASH, "/"},
+        {qs::EQUAL, "="},
+        {qs::BACKSLASH, "\\"},
+        {qs::MULTIPLY, "*"},
+        {qs::QUOTE, "\""},
+        {qs::SEMICOLON, ";"},
+        {qs::A, "A"},
+        {qs::M, "M"},
+        {qs::Z, "Z"},
+        {qs::NUM1, "1"},
+        {qs::NUM9, "9"},
+        {qs::NUM0, "0"},
+        {qs::ENTER, ""},
+        {qs::ESCAPE, ""},
+        {qs::TAB, ""},
+        {qs::UP_ARROW, ""},
+        {qs::PAUSE, ""},
+        {qs::LEFT_SHIFT, ""},
+        {qs::F1, ""},
+        {qs::F12, ""},
+        {qs::BACKSPACE, ""},
+        {qs::UNDEFINED_KEY, ""},
+        {static_cast<qs::Key>(136), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qs::toString(c.first), c.second) << c.first;
+}
+
+TEST(InputEvents, DefaultsAndTypes) {
+    EventKeyboard keyboard;
+    EXPECT_EQ(keyboard.getType(), "qs-keyboard");
+    EXPECT_EQ(keyboard.getKey(), qs::UNDEFINED_KEY);
+    EXPECT_EQ(keyboard.getKeyboardAction(), qs::UNDEFINED_KEYBOARD_ACTION);
+    keyboard.setKey(static_cast<qs::Key>(200));
+    keyboard.setKeyboardAction(qs::KEY_DOWN);
+    EXPECT_EQ(keyboard.getKey(), 200);
+    EXPECT_EQ(keyboard.getKeyboardAction(), qs::KEY_DOWN);
+
+    EventMouse mouse;
+    EXPECT_EQ(mouse.getType(), "qs-mouse");
+    EXPECT_EQ(mouse.getMouseAction(), qs::UNDEFINED_MOUSE_ACTION);
+    EXPECT_EQ(mouse.getMouseButton(), qs::UNDEFINED_MOUSE_BUTTON);
+    EXPECT_EQ(mouse.getMousePosition(), Vector(0, 0));
+    mouse.setMouseAction(qs::MOVED);
+    mouse.setMouseButton(qs::MIDDLE);
+    mouse.setMousePosition(Vector(1.5f, 2));
+    EXPECT_EQ(mouse.getMouseAction(), qs::MOVED);
+    EXPECT_EQ(mouse.getMouseButton(), qs::MIDDLE);
+    EXPECT_EQ(mouse.getMousePosition(), Vector(1.5f, 2));
+
+    InputManager& input = InputManager::getInstance();
+    EXPECT_EQ(input.getType(), "InputManager");
+    EXPECT_TRUE(input.isValid("qs-keyboard"));
+    EXPECT_TRUE(input.isValid("qs-mouse"));
+    for (const char* other : {"qs-step", "qs-view", "qs-undefined", "qs-keyboard-network", ""})
+        EXPECT_FALSE(input.isValid(other)) << other;
+}
+
+TEST(InputStartUp, HeadlessStartsAndPollsNothing) {
+    qstest::writeHeadlessConfig();
+    qs::Config::getInstance().loadConfig();
+    qs::LogManager::getInstance().startUp();
+    qs::LogManager::getInstance().setLogLevel(5);
+    ASSERT_EQ(qs::DisplayManager::getInstance().startUp(), 0);
+    InputManager& input = InputManager::getInstance();
+    EXPECT_EQ(input.startUp(), 0);
+    EXPECT_TRUE(input.isStarted());
+    {
+        Recorder recorder;
+        input.getInput();
+        EXPECT_TRUE(recorder.seen.empty());
+    }
+    EXPECT_EQ(input.startUp(), -1);
+    input.shutDown();
+    qs::LogManager::getInstance().shutDown();
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "InputManager::startUp(): not doing input since in headless mode."));
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::startUp(): successfully started."));
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "InputManager::startup(): Warning! InputManager already started."));
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::shutDown(): successfully stopped."));
+    EXPECT_FALSE(qstest::hasLine(lines, "InputManager::getInput(): DisplayManager unexpectedly "
+                                        "returned null window!"));
+}
+
+TEST(InputStartUp, NeedsTheDisplayStartedFirst) {
+    qs::LogManager::getInstance().startUp();
+    InputManager& input = InputManager::getInstance();
+    EXPECT_EQ(input.startUp(), -1);
+    EXPECT_FALSE(input.isStarted());
+    qs::LogManager::getInstance().shutDown();
+    EXPECT_TRUE(qstest::hasLine(qstest::logMessages(),
+                                "InputManager::startUp(): Error starting InputManager. "
+                                "DisplayManager must be started first."));
+}
+
+// A window on a private X server, the input manager on it, and a recorder of what arrives.
+class InputWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok()) << "could not start a private Xvfb";
+        ASSERT_EQ(qstest::startDisplay(), 0);
+        qs::LogManager::getInstance().setLogLevel(2);
+        ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+        sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
+        fake.reset(new qstest::FakeInput(p_window->getSystemHandle()));
+        ASSERT_TRUE(fake->ok());
+        fake->focus();
+        fake->moveTo(5, 5);
+        recorder.reset(new Recorder);
+        // Drain what the window's appearance and the first move queued.
+        for (int i = 0; i < 5; i++) step();
+        qs::GameManager::getInstance().setGameOver(false);
+    }
+
+    void TearDown() override {
+        recorder.reset();
+        fake.reset();
+        InputManager::getInstance().shutDown();
+        qstest::stopDisplay();
+    }
+
+    // One poll after the X server's events have had time to reach the window's queue.
+    std::vector<Seen> step() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        recorder->seen.clear();
+        InputManager::getInstance().getInput();
+        return recorder->seen;
+    }
+
+    qstest::PrivateXServer server;
+    std::unique_ptr<qstest::FakeInput> fake;
+    std::unique_ptr<Recorder> recorder;
+};
+
+TEST_F(InputWindow, EveryKeyOfTheTablePressesHoldsAndReleases) {
+    struct Row {
+        const char* x_key;
+        int key;
+        bool held; // reported while down
+    };
+    std::vector<Row> rows = {
+        {"space", qs::SPACE, true},
+        {"Return", qs::ENTER, true},
+        {"Escape", qs::ESCAPE, true},
+        {"Tab", qs::TAB, true},
+        {"Left", qs::LEFT_ARROW, true},
+        {"Right", qs::RIGHT_ARROW, true},
+        {"Up", qs::UP_ARROW, true},
+        {"Down", qs::DOWN_ARROW, true},
+        {"Pause", qs::PAUSE, true},
+        {"KP_Subtract", qs::MINUS, true},
+        {"KP_Add", qs::PLUS, true},
+        {"grave", qs::TILDE, true},
+        {"period", qs::PERIOD, true},
+        {"comma", qs::COMMA, true},
+        {"slash", qs::SLASH, true},
+        {"equal", qs::EQUAL, true},
+        {"backslash", qs::BACKSLASH, true},
+        {"KP_Multiply", qs::MULTIPLY, true},
+        {"apostrophe", qs::QUOTE, true},
+        {"semicolon", qs::SEMICOLON, true},
+        {"Control_L", qs::LEFT_CONTROL, true},
+        {"Control_R", qs::RIGHT_CONTROL, true},
+        {"Shift_L", qs::LEFT_SHIFT, true},
+        {"Shift_R", qs::RIGHT_SHIFT, true},
+        {"F11", qs::F11, false},
+        {"F12", qs::F12, false},
+        {"BackSpace", qs::BACKSPACE, true},
+        {"0", qs::NUM0, true},
+        // Keys without an engine key: the SFML code plus 97, never polled as held.
+        {"Alt_L", 39 + 97, false},
+        {"minus", 56 + 97, false},
+        {"KP_Divide", 70 + 97, false},
+        {"Prior", 61 + 97, false},
+        {"KP_Begin", 80 + 97, false},
+        {"Print", -1 + 97, false},
+    };
+    static const char* const F_KEYS[] = {"F1", "F2", "F3", "F4", "F5",
+                                         "F6", "F7", "F8", "F9", "F10"};
+    for (int i = 0; i < 10; i++) rows.push_back({F_KEYS[i], qs::F1 + i, true});
+    static std::string letters[26], digits[9];
+    for (int i = 0; i < 26; i++) {
+        letters[i] = std::string(1, static_cast<char>('a' + i));
+        rows.push_back({letters[i].c_str(), qs::A + i, true});
+    }
+    for (int i = 0; i < 9; i++) {
+        digits[i] = std::string(1, static_cast<char>('1' + i));
+        rows.push_back({digits[i].c_str(), qs::NUM1 + i, true});
+    }
+
+    for (const Row& row : rows) {
+        ASSERT_TRUE(fake->key(row.x_key, true)) << row.x_key;
+        std::vector<Seen> pressed = {key(qs::KEY_PRESSED, row.key)};
+        if (row.held) pressed.push_back(key(qs::KEY_DOWN, row.key));
+        EXPECT_EQ(step(), pressed) << row.x_key;
+        std::vector<Seen> held;
+        if (row.held) held.push_back(key(qs::KEY_DOWN, row.key));
+        EXPECT_EQ(step(), held) << row.x_key;
+        fake->key(row.x_key, false);
+        EXPECT_EQ(step(), std::vector<Seen>{key(qs::KEY_RELEASED, row.key)}) << row.x_key;
+    }
+    EXPECT_TRUE(step().empty());
+}
+
+TEST_F(InputWindow, HeldKeyPressesOnceDespiteAutoRepeat) {
+    fake->key("a", true);
+    int pressed = 0, down = 0, steps = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    while (std::chrono::steady_clock::now() < until) {
+        for (const Seen& s : step()) {
+            pressed += s == key(qs::KEY_PRESSED, qs::A);
+            down += s == key(qs::KEY_DOWN, qs::A);
+        }
+        steps++;
+    }
+    fake->key("a", false);
+    std::vector<Seen> last = step();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(down, steps);
+    EXPECT_EQ(last, std::vector<Seen>{key(qs::KEY_RELEASED, qs::A)});
+}
+
+TEST_F(InputWindow, WithinAStepWindowEventsThenButtonsThenKeys) {
+    fake->key("b", true);
+    fake->moveTo(640, 384);
+    fake->button(1, true);
+    step();
+    // Queue: a move and a key press; held: two buttons and two keys.
+    fake->button(3, true);
+    fake->moveTo(128, 64);
+    fake->key("a", true);
+    std::vector<Seen> expected = {
+        mouse(qs::CLICKED, qs::RIGHT, 50, 12),
+        mouse(qs::MOVED, qs::UNDEFINED_MOUSE_BUTTON, 10, 2),
+        key(qs::KEY_PRESSED, qs::A),
+        mouse(qs::PRESSED, qs::LEFT, 10, 2),
+        mouse(qs::PRESSED, qs::RIGHT, 10, 2),
+        key(qs::KEY_DOWN, qs::A),
+        key(qs::KEY_DOWN, qs::B),
+    };
+    EXPECT_EQ(step(), expected);
+    fake->button(1, false);
+    fake->button(3, false);
+    fake->key("a", false);
+    fake->key("b", false);
+    // Button releases are not reported.
+    EXPECT_EQ(step(),
+              (std::vector<Seen>{key(qs::KEY_RELEASED, qs::A), key(qs::KEY_RELEASED, qs::B)}));
+    EXPECT_TRUE(step().empty());
+}
+
+TEST_F(InputWindow, MousePositionsAreWindowCellsWhateverTheView) {
+    qs::WorldManager::getInstance().setView(qs::Box(Vector(100, 50), 80, 24));
+    fake->moveTo(640, 384);
+    EXPECT_EQ(step(), std::vector<Seen>{mouse(qs::MOVED, qs::UNDEFINED_MOUSE_BUTTON, 50, 12)});
+
+    struct Case {
+        unsigned int x_button;
+        int button;
+        bool polled;
+    };
+    const Case cases[] = {{1, qs::LEFT, true},
+                          {2, qs::MIDDLE, true},
+                          {3, qs::RIGHT, true},
+                          {8, qs::UNDEFINED_MOUSE_BUTTON, false}};
+    for (const Case& c : cases) {
+        fake->button(c.x_button, true);
+        std::vector<Seen> expected = {mouse(qs::CLICKED, c.button, 50, 12)};
+        if (c.polled) expected.push_back(mouse(qs::PRESSED, c.button, 50, 12));
+        EXPECT_EQ(step(), expected) << "X button " << c.x_button;
+        if (c.polled) {
+            EXPECT_EQ(step(), std::vector<Seen>{mouse(qs::PRESSED, c.button, 50, 12)});
+        } else {
+            EXPECT_TRUE(step().empty());
+        }
+        fake->button(c.x_button, false);
+        EXPECT_TRUE(step().empty()) << "X button " << c.x_button;
+    }
+    // The wheel is dropped.
+    fake->button(4, true);
+    fake->button(4, false);
+    EXPECT_TRUE(step().empty());
+
+    fake->moveTo(6, 40);
+    std::vector<Seen> moved = step();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_FLOAT_EQ(moved[0].x, 6 / 12.8f);
+    EXPECT_FLOAT_EQ(moved[0].y, 1.25f);
+}
+
+TEST_F(InputWindow, CloseSetsGameOverAndLeavesTheRestOfTheQueue) {
+    fake->requestClose();
+    fake->key("c", true);
+    EXPECT_TRUE(step().empty());
+    EXPECT_TRUE(qs::GameManager::getInstance().getGameOver());
+    // The key press waited in the queue for the next poll.
+    EXPECT_EQ(step(), (std::vector<Seen>{key(qs::KEY_PRESSED, qs::C), key(qs::KEY_DOWN, qs::C)}));
+    fake->key("c", false);
+    step();
+    qs::LogManager::getInstance().setLogLevel(1);
+    qs::LogManager::getInstance().flush();
+    EXPECT_TRUE(qstest::hasLine(
+        qstest::logMessages(), "InputManager::getInput(): Window close event. Setting game over."));
+}
+
+TEST_F(InputWindow, KeyRepeatIsOffWhileStartedAndBackOnAfter) {
+    InputManager::getInstance().shutDown();
+    qs::LogManager::getInstance().flush();
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::startUp(): Keyboard repeated disabled."));
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::shutDown(): Keyboard repeat enabled."));
+    // The window now repeats a held key itself.
+    fake->key("d", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    int pressed = 0;
+    sf::Event event;
+    sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
+    while (p_window->pollEvent(event))
+        pressed += event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::D;
+    fake->key("d", false);
+    EXPECT_GT(pressed, 1);
+    ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+}
+
+} // namespace
