@@ -29,11 +29,12 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   mkdir -p "$artifacts"
   # New inputs go to a scratch corpus; the seeds in the tree are only read.
   work=$(mktemp -d)
+  mkdir "$work/corpus"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096
            -print_final_stats=1 -artifact_prefix="$artifacts/")
   [ -f "$dict" ] && options+=(-dict="$dict")
   echo "== fuzzing $name for ${seconds}s"
-  if ! (cd "$work" && TMPDIR="$work" "$fuzzer" "${options[@]}" "$work" "$seeds") \
+  if ! (cd "$work" && TMPDIR="$work" "$fuzzer" "${options[@]}" "$work/corpus" "$seeds") \
       >"$artifacts/log.txt" 2>&1; then
     echo "fuzzer $name failed:" >&2
     tail -n 60 "$artifacts/log.txt" >&2
