@@ -4,6 +4,23 @@
 
 namespace qs {
 
+namespace {
+
+// Puts `player` on `buffer` in the state `source` is in, so that a sound moved to
+// another slot goes on playing (or stays paused) where it was.
+void follow(sf::Sound& player, const sf::SoundBuffer& buffer, const sf::Sound& source) {
+    if (!source.getBuffer()) return;
+    const sf::SoundSource::Status status = source.getStatus();
+    const sf::Time offset = source.getPlayingOffset();
+    player.setBuffer(buffer);
+    if (status == sf::SoundSource::Stopped) return;
+    player.play();
+    player.setPlayingOffset(offset);
+    if (status == sf::SoundSource::Paused) player.pause();
+}
+
+} // namespace
+
 Sound::Sound() : label("[Undefined]") {}
 
 Sound::~Sound() {
@@ -13,7 +30,7 @@ Sound::~Sound() {
 
 Sound::Sound(const Sound& other)
     : sound(other.sound), sound_buffer(other.sound_buffer), label(other.label) {
-    if (other.sound.getBuffer()) sound.setBuffer(sound_buffer);
+    follow(sound, sound_buffer, other.sound);
 }
 
 Sound& Sound::operator=(const Sound& other) {
@@ -23,7 +40,7 @@ Sound& Sound::operator=(const Sound& other) {
     sound.resetBuffer();
     sound_buffer = other.sound_buffer;
     sound = other.sound;
-    if (other.sound.getBuffer()) sound.setBuffer(sound_buffer);
+    follow(sound, sound_buffer, other.sound);
     label = other.label;
     return *this;
 }

@@ -9,7 +9,7 @@
 namespace qs {
 
 /// A labelled sound effect: its samples and a player of them. A copy plays its own
-/// copy of the samples.
+/// copy of the samples, in the state the original was in (playing, paused or stopped).
 class Sound {
 public:
     Sound();

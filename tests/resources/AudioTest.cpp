@@ -181,6 +181,28 @@ TEST_F(Audio, StoppingTheManagerSilencesEverySoundAndTrack) {
     EXPECT_EQ(loudBytesFrom(stopped), 0u);
 }
 
+TEST_F(Audio, ASoundMovedByAnUnloadGoesOnPlaying) {
+    ASSERT_NE(sound("short.wav"), nullptr);
+    qs::Sound* moving = sound("long.wav");
+    ASSERT_NE(moving, nullptr);
+    moving->play(true);
+    sleepMs(300);
+    ASSERT_EQ(rm().unloadSound("short.wav"), 0);
+    qs::Sound* moved = rm().getSound("long.wav");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, moving);
+    EXPECT_TRUE(moved->getSound().getLoop());
+    sleepMs(200);
+    size_t after = mixSize();
+    sleepMs(300);
+    EXPECT_GT(loudBytesFrom(after), 1000u);
+    moved->stop();
+    sleepMs(200);
+    size_t stopped = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(stopped), 0u) << "nothing is left playing in the freed slot";
+}
+
 TEST_F(Audio, ACopiedSoundPlaysItsOwnSamples) {
     writeWav("other.wav", 500);
     qs::Sound a;
