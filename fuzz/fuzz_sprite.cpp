@@ -15,7 +15,9 @@ namespace {
 
 std::string sprite_file;
 
-void removeSpriteFile() { std::remove(sprite_file.c_str()); }
+void removeSpriteFile() {
+    std::remove(sprite_file.c_str());
+}
 
 } // namespace
 
@@ -37,22 +39,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(sprite_file.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
 
     qs::ResourceManager& rm = qs::ResourceManager::getInstance();
     if (rm.loadSprite(sprite_file, "fuzz") != 0) {
-        if (rm.getSprite("fuzz"))
-            std::abort();
+        if (rm.getSprite("fuzz")) std::abort();
         return 0;
     }
 
     qs::Sprite* sprite = rm.getSprite("fuzz");
-    if (!sprite || sprite->getFrameCount() < 1)
-        std::abort();
+    if (!sprite || sprite->getFrameCount() < 1) std::abort();
     const long long cells = static_cast<long long>(sprite->getWidth()) * sprite->getHeight();
     for (int i = 0; i < sprite->getFrameCount(); i++) {
         qs::Frame frame = sprite->getFrame(i);
@@ -64,11 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Play it a little: without a display every cell is refused, but the playback steps.
     qs::Animation animation;
     animation.setSprite(sprite);
-    for (int i = 0; i < 3; i++)
-        animation.draw(qs::Vector(1, 1));
+    for (int i = 0; i < 3; i++) animation.draw(qs::Vector(1, 1));
     animation.getBox();
 
-    if (rm.unloadSprite("fuzz") != 0)
-        std::abort();
+    if (rm.unloadSprite("fuzz") != 0) std::abort();
     return 0;
 }
