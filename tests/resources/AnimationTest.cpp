@@ -70,6 +70,8 @@ TEST_F(Headless, FrameDrawsOnlyCellsThatAreNotTransparent) {
         {qs::Frame(), 0, 0},
         {qs::Frame(0, 3, "abc"), 0, 0},
         {qs::Frame(3, -1, "abc"), 0, 0},
+        // Fewer characters than the size: nothing past them is read.
+        {qs::Frame(3, 2, "##"), '#', 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.frame.getString() + "' transparent " + std::to_string(c.transparent));
