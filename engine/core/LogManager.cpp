@@ -13,9 +13,12 @@ LogManager::LogManager()
     setType("LogManager");
 }
 
+// Other singletons may still write while the program ends: leave nothing dangling.
 LogManager::~LogManager() {
     if (p_f) std::fclose(p_f);
+    p_f = nullptr;
     for (auto& entry : log_files) std::fclose(entry.second);
+    log_files.clear();
 }
 
 LogManager& LogManager::getInstance() {
