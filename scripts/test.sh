@@ -34,7 +34,13 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== sanitizer build"
 bash scripts/build.sh build-asan -DQS_SANITIZE=ON -DQS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Mesa's software driver leaks a few bytes and is unloaded before the leak check can name
+# it; keeping it loaded for the whole run lets the check see that memory as still reachable.
+preload=""
+dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+[ -n "$dri" ] && preload="$(g++ -print-file-name=libasan.so) $dri"
+LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
