@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libsfml-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils libxtst-dev xdotool imagemagick
+  xvfb xauth x11-utils libxtst-dev xdotool imagemagick libgl1-mesa-dri
 )
 
 missing=()
