@@ -177,6 +177,21 @@ TEST(GameManager, LogManagerFailureStopsStartUp) {
     qs::GameManager::getInstance().shutDown();
 }
 
+TEST(GameManager, FailingManagerStopsStartUp) {
+    // A real window (under the test X server) whose font is missing: the display fails.
+    qstest::writeFile("qs-config.txt", "font_file:missing.ttf,");
+    qs::LogManager::getInstance().setLogLevel(1);
+    qs::GameManager& game = qs::GameManager::getInstance();
+    EXPECT_EQ(game.startUp(), -1);
+    EXPECT_FALSE(game.isStarted());
+    std::vector<std::string> lines = log();
+    EXPECT_EQ(lines.back(), "Error starting display manager!");
+    EXPECT_FALSE(hasLine(lines, "Display manager started."));
+    EXPECT_FALSE(hasLine(lines, "Input manager started."));
+    game.shutDown();
+    EXPECT_TRUE(hasLine(qstest::logMessages(), "** Game engine stopped **"));
+}
+
 TEST(GameManager, ShutDownWithoutStartUpStillStopsEverything) {
     qs::LogManager::getInstance().setLogLevel(1);
     testing::internal::CaptureStderr();
