@@ -17,6 +17,16 @@ const float MAX_COORDINATE = 1.0e8f;
 
 } // namespace
 
+bool SpatialIndex::enabled = true;
+
+void SpatialIndex::setEnabled(bool new_enabled) {
+    enabled = new_enabled;
+}
+
+bool SpatialIndex::isEnabled() {
+    return enabled;
+}
+
 SpatialIndex::SpatialIndex()
     : buckets(INITIAL_BUCKETS), entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
 
@@ -149,7 +159,7 @@ bool SpatialIndex::contains(Object* p_o) const {
 
 bool SpatialIndex::query(Box box, std::vector<Object*>& out) const {
     out.clear();
-    if (duplicated) return false;
+    if (!enabled || duplicated) return false;
     Cells q;
     if (!cellsOf(box, MAX_QUERY_CELLS, q)) return false;
 

@@ -33,6 +33,10 @@ public:
     /// each once; false when the index cannot answer and the caller must scan the list.
     bool query(Box box, std::vector<Object*>& out) const;
 
+    /// Lets every index answer (the default) or makes callers scan, to compare the two.
+    static void setEnabled(bool enabled);
+    static bool isEnabled();
+
 private:
     struct Cells {
         int x0, y0, x1, y1; ///< inclusive cell range
@@ -62,6 +66,7 @@ private:
     std::size_t list_count;                      ///< entries of the mirrored list
     bool duplicated;                             ///< an object was appended twice: scan until empty
     mutable std::vector<Entry> scratch;          ///< query workspace
+    static bool enabled;                         ///< whether queries are answered
 };
 
 } // namespace qs

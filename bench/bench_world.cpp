@@ -1,0 +1,104 @@
+// The world update per step: 100 to 10,000 active objects, either all spectral movers or
+// half hard movers among hard obstacles, with the collision index and with the plain scan
+// of the solid list. Movers turn back when they are refused and wrap round when they leave
+// the world. The world's area grows with the count (four cells per object), so the figures
+// show how the cost per object grows; the goal case is 2,000 objects, 1,000 solid movers,
+// also crowded into the game's 80 x 24 cells.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "core/Box.h"
+#include "core/LogManager.h"
+#include "world/EventCollision.h"
+#include "world/Object.h"
+#include "world/SpatialIndex.h"
+#include "world/WorldManager.h"
+
+namespace {
+
+long long collisions = 0;
+
+class Mover : public qs::Object {
+public:
+    int eventHandler(const qs::Event* p_event) override {
+        if (p_event->getType() == qs::COLLISION_EVENT) {
+            collisions++;
+            auto p_c = static_cast<const qs::EventCollision*>(p_event);
+            if (p_c->getObject1() == this) {
+                qs::Vector v = getVelocity();
+                v.scale(-1);
+                setVelocity(v);
+            }
+            return 1;
+        }
+        if (p_event->getType() == qs::OUT_EVENT) {
+            qs::Box b = qs::WorldManager::getInstance().getBoundary();
+            qs::Vector p = getPosition();
+            float x = std::fmod(p.getX() + b.getHorizontal(), b.getHorizontal());
+            float y = std::fmod(p.getY() + b.getVertical(), b.getVertical());
+            setPosition(qs::Vector(x, y));
+            return 1;
+        }
+        return 0;
+    }
+};
+
+void worldUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool solid = state.range(1) != 0;
+    qs::SpatialIndex::setEnabled(state.range(2) != 0);
+
+    qs::LogManager::getInstance().startUp();
+    qs::WorldManager& world = qs::WorldManager::getInstance();
+    world.startUp();
+    const bool game_world = state.range(3) != 0;
+    float width = game_world ? 80 : std::round(std::sqrt(4.0f * count * 10 / 3));
+    float height = game_world ? 24 : std::round(width * 0.3f);
+    world.setBoundary(qs::Box(qs::Vector(0, 0), width, height));
+    world.setView(qs::Box(qs::Vector(0, 0), width, height));
+
+    std::mt19937 random(1);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    for (int i = 0; i < count; i++) {
+        bool mover = !solid || i % 2 == 0;
+        qs::Object* p_o = mover ? new Mover() : new qs::Object();
+        p_o->setPosition(qs::Vector(uniform(0, width), uniform(0, height)));
+        if (!solid) p_o->setSolidness(qs::SPECTRAL);
+        if (mover) {
+            float angle = uniform(0, 6.2831853f);
+            float speed = uniform(0.25f, 1);
+            p_o->setVelocity(qs::Vector(std::cos(angle) * speed, std::sin(angle) * speed));
+        }
+    }
+    for (int i = 0; i < 10; i++) world.update(); // let the first crowding settle
+
+    collisions = 0;
+    for (auto _ : state) world.update();
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["collision_events_per_step"] =
+        static_cast<double>(collisions) / static_cast<double>(state.iterations());
+
+    world.shutDown();
+    qs::LogManager::getInstance().shutDown();
+    qs::SpatialIndex::setEnabled(true);
+}
+
+// Arguments: active objects, solid mix (0 spectral movers, 1 hard movers among hard
+// obstacles), collision index (1) or plain scan (0), and the world: four cells per object
+// (0) or the game's own 80 x 24 cells however many objects crowd it (1).
+BENCHMARK(worldUpdate)
+    ->ArgsProduct({{100, 1000, 2000, 10000}, {0, 1}, {1, 0}, {0}})
+    ->ArgsProduct({{2000}, {1}, {1, 0}, {1}})
+    ->ArgNames({"objects", "solid", "index", "game_world"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
