@@ -9,16 +9,12 @@
 #include "core/utility.h"
 #include "media/InputManager.h"
 #include "media/ResourceManager.h"
+#include "net/NetworkManager.h"
 #include "path/EventPath.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
-
-#if __has_include("net/NetworkManager.h")
-#include "net/NetworkManager.h"
-#define QS_HAVE_NETWORK_MANAGER 1
-#endif
 
 namespace qs {
 
@@ -31,20 +27,13 @@ bool isNetworkEvent(const std::string& event_type) {
            event_type == MOUSE_NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT;
 }
 
-// The manager that generates events of the type takes the registrations for it; null when
-// the engine is built without it.
-Manager* managerFor(const std::string& event_type) {
+// The manager that generates events of the type takes the registrations for it.
+Manager& managerFor(const std::string& event_type) {
     if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
-        return &InputManager::getInstance();
-    if (event_type == STEP_EVENT) return &GameManager::getInstance();
-    if (isNetworkEvent(event_type)) {
-#ifdef QS_HAVE_NETWORK_MANAGER
-        return &NetworkManager::getInstance();
-#else
-        return nullptr;
-#endif
-    }
-    return &WorldManager::getInstance();
+        return InputManager::getInstance();
+    if (event_type == STEP_EVENT) return GameManager::getInstance();
+    if (isNetworkEvent(event_type)) return NetworkManager::getInstance();
+    return WorldManager::getInstance();
 }
 
 SceneGraph& sceneGraph() {
@@ -337,8 +326,7 @@ int Object::registerInterest(std::string event_type) {
                        MAX_OBJ_EVENTS, event_type.c_str());
         return -1;
     }
-    Manager* p_manager = managerFor(event_type);
-    if (!p_manager || p_manager->registerInterest(this, event_type) == -1) return -1;
+    if (managerFor(event_type).registerInterest(this, event_type) == -1) return -1;
     event_name[event_count] = event_type;
     event_count++;
     setModified(EVENTS);
@@ -353,8 +341,7 @@ int Object::unregisterInterest(std::string event_type) {
                        event_type.c_str());
         return -1;
     }
-    Manager* p_manager = managerFor(event_type);
-    if (!p_manager || p_manager->unregisterInterest(this, event_type) == -1) return -1;
+    if (managerFor(event_type).unregisterInterest(this, event_type) == -1) return -1;
     for (int i = at; i < event_count - 1; i++) event_name[i] = event_name[i + 1];
     event_count--;
     event_name[event_count].clear();

@@ -10,6 +10,7 @@
 #include "core/utility.h"
 #include "media/EventKeyboard.h"
 #include "media/InputManager.h"
+#include "net/NetworkManager.h"
 #include "path/EventPath.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
@@ -48,6 +49,24 @@ TEST_F(ObjectEvents, RegistrationsGoToTheManagerOfTheirType) {
 
     EXPECT_EQ(p_o->serialize("EVENTS,"), "event_count:4,event_name[0]:qs-step,event_name[1]:"
                                          "qs-keyboard,event_name[2]:nuke,event_name[3]:qs-view,");
+}
+
+TEST_F(ObjectEvents, NetworkTypesGoToTheNetworkManager) {
+    Probe* p_o = new Probe("a");
+    for (const char* type :
+         {"qs-network", "qs-keyboard-network", "qs-mouse-network", "qs-custom-network"})
+        EXPECT_EQ(p_o->registerInterest(type), 0) << type;
+    qs::Event network;
+    network.setType("qs-network");
+    EXPECT_EQ(qs::NetworkManager::getInstance().onEvent(&network), 1);
+    EXPECT_EQ(world().onEvent(&network), 0) << "registered with the network manager only";
+    EXPECT_EQ(p_o->unregisterInterest("qs-custom-network"), 0);
+    EXPECT_EQ(p_o->unregisterInterest("qs-custom-network"), -1);
+    EXPECT_EQ(p_o->serialize("EVENTS,"), "event_count:3,event_name[0]:qs-network,event_name[1]:"
+                                         "qs-keyboard-network,event_name[2]:qs-mouse-network,");
+    EXPECT_FALSE(qs::NetworkManager::getInstance().isValid("nuke"));
+    EXPECT_TRUE(qstest::hasLine(
+        logNow(), "NetworkManager::isValid(): Error! NetworkManager does not handle nuke."));
 }
 
 TEST_F(ObjectEvents, RefusedTypesAreNotRecorded) {
