@@ -115,7 +115,7 @@ Object::Object()
       shape(), path_find(nullptr), path(), follow_path(false), avoid_collisions(false) {
     for (bool& flag : modified) flag = true;
     shape.setType(UNDEFINED_SHAPE);
-    WorldManager::getInstance().insertObject(this);
+    in_world = WorldManager::getInstance().insertObject(this) == 0;
 }
 
 Object::~Object() {
@@ -127,7 +127,7 @@ Object::~Object() {
 
     WorldManager& world_manager = WorldManager::getInstance();
     if (world_manager.getViewFollowing() == this) world_manager.setViewFollowing(nullptr);
-    world_manager.removeObject(this);
+    if (in_world) world_manager.removeObject(this);
 }
 
 void Object::dropPathFind() {
@@ -145,14 +145,14 @@ void Object::setId(int new_id) {
 }
 
 void Object::setType(std::string new_type) {
-    sceneGraph().updateType(this, new_type);
+    if (in_world) sceneGraph().updateType(this, new_type);
     type = new_type;
     setModified(TYPE);
 }
 
 int Object::setActive(bool active) {
     if (active == is_active) return 0;
-    if (sceneGraph().updateActive(this, active) == -1) return -1;
+    if (in_world && sceneGraph().updateActive(this, active) == -1) return -1;
     is_active = active;
     setModified(ACTIVE);
     return 0;
@@ -160,7 +160,7 @@ int Object::setActive(bool active) {
 
 int Object::setVisible(bool visible) {
     if (visible == is_visible) return 0;
-    if (sceneGraph().updateVisible(this, visible) == -1) return -1;
+    if (in_world && sceneGraph().updateVisible(this, visible) == -1) return -1;
     is_visible = visible;
     setModified(VISIBLE);
     return 0;
@@ -169,16 +169,20 @@ int Object::setVisible(bool visible) {
 void Object::setBox(Box new_box) {
     if (new_box == box) return;
     // Out and in again: the object comes to the end of its lists.
-    SceneGraph& scene_graph = sceneGraph();
-    scene_graph.removeObject(this);
-    box = new_box;
-    scene_graph.insertObject(this);
+    if (!in_world) {
+        box = new_box;
+    } else {
+        SceneGraph& scene_graph = sceneGraph();
+        scene_graph.removeObject(this);
+        box = new_box;
+        scene_graph.insertObject(this);
+    }
     setModified(BOX);
 }
 
 int Object::setPosition(Vector new_position) {
     if (new_position == position) return 0;
-    sceneGraph().updatePosition(this, new_position);
+    if (in_world) sceneGraph().updatePosition(this, new_position);
     position = new_position;
     setModified(POSITION);
     return 0;
@@ -225,7 +229,7 @@ int Object::setAltitude(int new_altitude) {
                        new_altitude, 0, MAX_ALTITUDE);
         return -1;
     }
-    if (sceneGraph().updateAltitude(this, new_altitude) == -1) return -1;
+    if (in_world && sceneGraph().updateAltitude(this, new_altitude) == -1) return -1;
     altitude = new_altitude;
     setModified(ALTITUDE);
     return 0;
@@ -238,7 +242,7 @@ int Object::setSolidness(Solidness new_solidness) {
                        static_cast<int>(new_solidness));
         return -1;
     }
-    if (sceneGraph().updateSolidness(this, new_solidness) == -1) return -1;
+    if (in_world && sceneGraph().updateSolidness(this, new_solidness) == -1) return -1;
     solidness = new_solidness;
     setModified(SOLIDNESS);
     return 0;
@@ -260,7 +264,7 @@ void Object::setAnimation(Animation new_animation, bool update_box) {
         // Stored directly: the object keeps its place in the lists.
         box = animation.getBox();
         setModified(BOX);
-        sceneGraph().updateBox(this);
+        if (in_world) sceneGraph().updateBox(this);
     }
 }
 

@@ -179,6 +179,9 @@ private:
     Path path;                              ///< the path being followed
     bool follow_path;                       ///< whether path is followed
     bool avoid_collisions;                  ///< slide along HARD obstacles
+    // An object the world manager refused at construction is no part of the world: its
+    // setters leave the world's lists alone, so it can never slip into them.
+    bool in_world;
 };
 
 } // namespace qs

@@ -259,11 +259,24 @@ TEST_F(ObjectTest, ObjectsMadeBeforeStartUpAreRefused) {
     EXPECT_EQ(lines[at + 1], "                              because WorldManager not started.");
     EXPECT_EQ(world().getAllObjects(true).getCount(), 0);
 
+    // Its setters keep it out of the world's lists: a new box, say, must not slip it in.
+    p_o->setBox(qs::Box(Vector(-1, -1), 2, 2));
+    EXPECT_EQ(p_o->setActive(false), 0);
+    EXPECT_EQ(p_o->setActive(true), 0);
+    p_o->setType("Stray");
+    EXPECT_EQ(p_o->setSolidness(qs::SPECTRAL), 0);
+    EXPECT_EQ(p_o->setAltitude(3), 0);
+    p_o->setPosition(Vector(4, 4));
+    EXPECT_EQ(p_o->getBox(), qs::Box(Vector(-1, -1), 2, 2));
+
     world().startUp();
+    EXPECT_EQ(world().getAllObjects(true).getCount(), 0);
+    EXPECT_TRUE(world().objectsOfType("Stray").isEmpty());
     world().update();
     world().shutDown();
     EXPECT_EQ(p_o->getId(), 1) << "not deleted by the world manager";
     delete p_o;
+    for (const std::string& line : logNow()) EXPECT_EQ(line.find("SceneGraph"), std::string::npos);
 }
 
 } // namespace
