@@ -63,10 +63,12 @@ float distance(Object* p_a, Object* p_b) {
 }
 
 Box getWorldBox(Object* p_o) {
+    if (!p_o) return Box();
     return getWorldBox(p_o, p_o->getPosition());
 }
 
 Box getWorldBox(Object* p_o, Vector where) {
+    if (!p_o) return Box();
     Box box = p_o->getBox();
     box.setCorner(box.getCorner() + where);
     return box;
@@ -107,6 +109,7 @@ Vector worldToView(Vector world_pos) {
 }
 
 Vector getNormal(Object* p_o1, Object* p_o2) {
+    if (!p_o1 || !p_o2) return Vector(0, 0);
     Vector velocity = p_o1->getVelocity();
     Vector start = p_o1->getPosition();
     Vector collision_pos = start;

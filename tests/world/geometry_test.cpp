@@ -69,6 +69,9 @@ TEST(Geometry, Distances) {
     EXPECT_FLOAT_EQ(qs::distance(Vector(1, 1), Vector(4, 5)), 5);
     EXPECT_FLOAT_EQ(qs::distance(Vector(-2, 0), Vector(-2, 0)), 0);
     EXPECT_EQ(qs::distance(static_cast<qs::Object*>(nullptr), nullptr), -1.0f);
+    EXPECT_EQ(qs::getWorldBox(nullptr), Box());
+    EXPECT_EQ(qs::getWorldBox(nullptr, Vector(3, 3)), Box());
+    EXPECT_EQ(qs::getNormal(nullptr, nullptr), Vector(0, 0));
 }
 
 TEST(Geometry, SegmentsMeet) {
