@@ -1,7 +1,9 @@
 #include "media/DisplayManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -16,6 +18,13 @@ namespace qs {
 
 namespace {
 
+// What was drawn is kept per square tile of this many pixels.
+const int TILE = 4;
+// Past this many tiles the window is not tracked and every background is drawn whole.
+const int MAX_DRAWN_TILES = 1 << 22;
+
+const float INF = std::numeric_limits<float>::infinity();
+
 // SFML's font page keeps a 2 x 2 opaque white square at its top-left corner; sampling its
 // middle lets the cell backgrounds share the glyphs' texture, and so their vertex array.
 const sf::Vector2f WHITE_TEXEL(1, 1);
@@ -29,6 +38,8 @@ void appendQuad(std::vector<sf::Vertex>& quads, float left, float top, float rig
 }
 
 } // namespace
+
+const DisplayManager::Area DisplayManager::NOTHING = {INF, INF, -INF, -INF};
 
 DisplayManager::DisplayManager()
     : p_window(nullptr), window_horizontal_pixels(0), window_vertical_pixels(0),
@@ -50,6 +61,7 @@ DisplayManager& DisplayManager::getInstance() {
 
 void DisplayManager::freeObjects() {
     cells.clear();
+    window_drawn = true;
     p_glyph_texture = nullptr;
     // The font's pages are textures: release them while the window's context still exists.
     font = sf::Font();
@@ -140,6 +152,8 @@ int DisplayManager::startUp() {
     setBackgroundColor(config.getWindowBackgroundColor());
     // The first frame shows the background, not whatever the new buffer held.
     p_window->clear(window_background_color);
+    resizeDrawn();
+    resetDrawn();
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
@@ -178,7 +192,101 @@ void DisplayManager::cacheGlyphs() {
 
 sf::RenderWindow* DisplayManager::getWindow() {
     flush();
+    // Whatever the caller draws is unknown, so later backgrounds must cover it.
+    window_drawn = true;
     return p_window;
+}
+
+sf::RenderWindow* DisplayManager::windowFor(const Area& area) {
+    flush();
+    markDrawn(area);
+    return p_window;
+}
+
+void DisplayManager::resizeDrawn() {
+    int columns = (window_horizontal_pixels + TILE - 1) / TILE;
+    int rows = (window_vertical_pixels + TILE - 1) / TILE;
+    bool usable = columns > 0 && rows > 0 && columns <= MAX_DRAWN_TILES / rows;
+    drawn_columns = usable ? columns : 0;
+    drawn_rows = usable ? rows : 0;
+    drawn.assign(static_cast<std::size_t>(drawn_columns) * static_cast<std::size_t>(drawn_rows),
+                 NOTHING);
+    window_drawn = true;
+}
+
+void DisplayManager::resetDrawn() {
+    std::fill(drawn.begin(), drawn.end(), NOTHING);
+    window_drawn = drawn_columns == 0;
+}
+
+namespace {
+
+// The tile holding a pixel coordinate; what lies beyond the window goes to the edge tile.
+int tileOf(float pixel, int tiles) {
+    float at = pixel / static_cast<float>(TILE);
+    if (!(at > 0)) return 0;
+    if (at >= static_cast<float>(tiles)) return tiles - 1;
+    return static_cast<int>(at);
+}
+
+// A tile's extent on one axis; the edge tiles reach out to everything beyond the window.
+float tileStart(int tile) {
+    return tile == 0 ? -INF : static_cast<float>(tile * TILE);
+}
+float tileEnd(int tile, int tiles) {
+    return tile == tiles - 1 ? INF : static_cast<float>((tile + 1) * TILE);
+}
+
+} // namespace
+
+void DisplayManager::markDrawn(const Area& area) {
+    if (window_drawn) return;
+    int x0 = tileOf(area.left, drawn_columns), x1 = tileOf(area.right, drawn_columns);
+    int y0 = tileOf(area.top, drawn_rows), y1 = tileOf(area.bottom, drawn_rows);
+    for (int y = y0; y <= y1; y++) {
+        float top = std::max(area.top, tileStart(y));
+        float bottom = std::min(area.bottom, tileEnd(y, drawn_rows));
+        Area* row = &drawn[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns)];
+        for (int x = x0; x <= x1; x++) {
+            Area& tile = row[x];
+            tile.left = std::min(tile.left, std::max(area.left, tileStart(x)));
+            tile.right = std::max(tile.right, std::min(area.right, tileEnd(x, drawn_columns)));
+            tile.top = std::min(tile.top, top);
+            tile.bottom = std::max(tile.bottom, bottom);
+        }
+    }
+}
+
+void DisplayManager::appendBackground(float left, float top, float right, float bottom) {
+    if (!window_drawn) {
+        // Each tile holds the box of what was drawn inside it since the clear; the part of the
+        // background to paint is what those boxes leave of it.
+        int x0 = tileOf(left, drawn_columns), x1 = tileOf(right, drawn_columns);
+        int y0 = tileOf(top, drawn_rows), y1 = tileOf(bottom, drawn_rows);
+        Area cover = NOTHING;
+        for (int y = y0; y <= y1; y++) {
+            const Area* row =
+                &drawn[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns)];
+            for (int x = x0; x <= x1; x++) {
+                const Area& tile = row[x];
+                float l = std::max(left, tile.left), r = std::min(right, tile.right);
+                float t = std::max(top, tile.top), b = std::min(bottom, tile.bottom);
+                if (l >= r || t >= b) continue;
+                cover.left = std::min(cover.left, l);
+                cover.top = std::min(cover.top, t);
+                cover.right = std::max(cover.right, r);
+                cover.bottom = std::max(cover.bottom, b);
+            }
+        }
+        if (cover.left >= cover.right) return; // background over background
+        // A pixel of margin against rounding; the edges that reach the cell's stay exact.
+        left = std::max(left, cover.left - 1);
+        top = std::max(top, cover.top - 1);
+        right = std::min(right, cover.right + 1);
+        bottom = std::min(bottom, cover.bottom + 1);
+    }
+    appendQuad(cells, left, top, right, bottom, window_background_color, WHITE_TEXEL.x,
+               WHITE_TEXEL.y, WHITE_TEXEL.x, WHITE_TEXEL.y);
 }
 
 void DisplayManager::flush() {
@@ -190,10 +298,14 @@ void DisplayManager::flush() {
 void DisplayManager::setCellByCell(bool new_cell_by_cell) {
     flush();
     cell_by_cell = new_cell_by_cell;
+    // Cells drawn one by one are not recorded.
+    window_drawn = true;
 }
 
 void DisplayManager::setHorizontalChars(int new_horizontal_chars) {
     window_horizontal_chars = new_horizontal_chars;
+    flush();
+    resizeDrawn();
     delete p_rectangle;
     p_rectangle = new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     if (p_rectangle) p_rectangle->setFillColor(window_background_color);
@@ -201,6 +313,8 @@ void DisplayManager::setHorizontalChars(int new_horizontal_chars) {
 
 void DisplayManager::setVerticalChars(int new_vertical_chars) {
     window_vertical_chars = new_vertical_chars;
+    flush();
+    resizeDrawn();
     delete p_rectangle;
     p_rectangle = new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
     if (p_rectangle) p_rectangle->setFillColor(window_background_color);
@@ -209,6 +323,8 @@ void DisplayManager::setVerticalChars(int new_vertical_chars) {
 bool DisplayManager::setBackgroundColor(Color new_color) {
     if (Config::getInstance().getHeadless()) return false;
     window_background_color = colorToSFML(new_color);
+    // The window was cleared to the old colour.
+    window_drawn = true;
     if (p_rectangle) p_rectangle->setFillColor(window_background_color);
     return true;
 }
@@ -240,12 +356,14 @@ int DisplayManager::drawCharacter(Vector world_pos, char ch, unsigned char r, un
         return 0;
     }
 
-    appendQuad(cells, left, top, left + width, top + height, window_background_color, WHITE_TEXEL.x,
-               WHITE_TEXEL.y, WHITE_TEXEL.x, WHITE_TEXEL.y);
+    appendBackground(left, top, left + width, top + height);
     const GlyphQuad& quad = glyphs[static_cast<unsigned char>(ch)];
-    if (quad.visible)
-        appendQuad(cells, x + quad.left, y + quad.top, x + quad.right, y + quad.bottom, fill,
-                   quad.u1, quad.v1, quad.u2, quad.v2);
+    if (quad.visible) {
+        Area area{x + quad.left, y + quad.top, x + quad.right, y + quad.bottom};
+        appendQuad(cells, area.left, area.top, area.right, area.bottom, fill, quad.u1, quad.v1,
+                   quad.u2, quad.v2);
+        markDrawn(area);
+    }
     return 0;
 }
 
@@ -289,6 +407,7 @@ int DisplayManager::swapBuffers() {
     flush();
     p_window->display();
     p_window->clear(window_background_color);
+    resetDrawn();
 
     if (shake_duration > 0) {
         shake_offset_x = (shake_scale_x + 1) - 2 * (std::rand() % (shake_scale_x + 1));

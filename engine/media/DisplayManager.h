@@ -83,14 +83,32 @@ public:
 private:
     DisplayManager();
 
+    friend class Shape;
+    friend class InputManager;
+
     /// Where a byte's glyph quad lies around the text position, and its texture rectangle.
     struct GlyphQuad {
         bool visible;
         float left, top, right, bottom;
         float u1, v1, u2, v2;
     };
+    /// A pixel box; empty while left > right.
+    struct Area {
+        float left, top, right, bottom;
+    };
+    static const Area NOTHING;
     void cacheGlyphs();
     void freeObjects();
+    /// Forgets what was drawn: the window has just been cleared.
+    void resetDrawn();
+    void resizeDrawn();
+    /// Records that an area of the window no longer shows the background.
+    void markDrawn(const Area& area);
+    void appendBackground(float left, float top, float right, float bottom);
+    /// The window for drawing an area outside the cells: flushed, the area recorded.
+    sf::RenderWindow* windowFor(const Area& area);
+    /// The window for reading its events and state; nothing is flushed.
+    sf::RenderWindow* peekWindow() const { return p_window; }
 
     sf::Font font;                      ///< the cells' font
     sf::RenderWindow* p_window;         ///< owned; null when headless or stopped
@@ -110,6 +128,14 @@ private:
     std::vector<sf::Vertex> cells;      ///< quads collected since the last flush
     const sf::Texture* p_glyph_texture; ///< the font's page of the character size
     GlyphQuad glyphs[256];              ///< by byte value
+
+    // Cell backgrounds are the clear colour, so one only changes pixels where something was
+    // drawn since the clear. Per cell-sized bucket of the window, the box of what was drawn
+    // there lets each background shrink to that part, or vanish.
+    std::vector<Area> drawn; ///< by bucket, row by row
+    int drawn_columns;       ///< buckets across; 0 when not tracking
+    int drawn_rows;          ///< buckets down
+    bool window_drawn;       ///< drawn on from outside the cells: backgrounds drawn whole
 };
 
 /// Pixels per cell horizontally.

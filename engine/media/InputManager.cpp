@@ -267,7 +267,7 @@ int InputManager::startUp() {
                      "started first.");
         return -1;
     }
-    sf::RenderWindow* p_window = display.getWindow();
+    sf::RenderWindow* p_window = display.peekWindow();
     if (!p_window) {
         log.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly returned null "
                      "window! Cannot disable keyboard repeat.");
@@ -283,7 +283,7 @@ int InputManager::startUp() {
 
 void InputManager::shutDown() {
     LogManager& log = LogManager::getInstance();
-    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
+    sf::RenderWindow* p_window = DisplayManager::getInstance().peekWindow();
     if (p_window) {
         p_window->setKeyRepeatEnabled(true);
         log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -308,7 +308,8 @@ EventKeyboard InputManager::toEventKeyboard(sf::Event event) {
 void InputManager::getInput() {
     if (Config::getInstance().getHeadless()) return;
     LogManager& log = LogManager::getInstance();
-    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
+    // Only read from, so the frame's cells stay collected.
+    sf::RenderWindow* p_window = DisplayManager::getInstance().peekWindow();
     if (!p_window) {
         log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
         return;

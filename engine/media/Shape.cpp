@@ -61,9 +61,8 @@ void Shape::setType(ShapeType new_type) {
 }
 
 void Shape::draw(Vector world_pos) {
-    // Fetching the window also draws the cells collected so far, so the shape lands over them.
-    sf::RenderWindow* p_window = DisplayManager::getInstance().getWindow();
-    if (!p_window) {
+    DisplayManager& display = DisplayManager::getInstance();
+    if (!display.peekWindow()) {
         LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
         return;
     }
@@ -104,6 +103,11 @@ void Shape::draw(Vector world_pos) {
     }
     LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", p.getX(),
                                        p.getY());
+    // The cells collected so far go first, so the shape lands over them, and later cells'
+    // backgrounds know to cover it.
+    sf::FloatRect bounds = circle.getGlobalBounds();
+    sf::RenderWindow* p_window = display.windowFor(
+        {bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height});
     p_window->draw(circle);
 }
 

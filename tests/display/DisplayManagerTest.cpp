@@ -294,6 +294,8 @@ sf::Image drawCells(bool cell_by_cell, const std::vector<std::pair<Vector, int>>
                     unsigned int seed) {
     DisplayManager& display = DisplayManager::getInstance();
     display.setCellByCell(cell_by_cell);
+    // A fresh frame: the batch knows nothing was drawn on it yet.
+    display.swapBuffers();
     std::srand(seed);
     for (const auto& cell : cells)
         display.drawCharacter(cell.first, static_cast<char>(cell.second),
