@@ -8,25 +8,9 @@
 #include "world/Object.h"
 #include "world/geometry.h"
 
-// View objects sit at a fixed place on the screen, so they are drawn wherever their world
-// box is; the class lives with the heads-up display code.
-#if __has_include("effects/ViewObject.h")
-#include "effects/ViewObject.h"
-#define QS_HAVE_VIEW_OBJECT 1
-#endif
-
 namespace qs {
 
 namespace {
-
-bool drawnAnywhere(Object* p_o) {
-#ifdef QS_HAVE_VIEW_OBJECT
-    return dynamic_cast<ViewObject*>(p_o) != nullptr;
-#else
-    (void)p_o;
-    return false;
-#endif
-}
 
 Object* firstHard(const ObjectList& list) {
     for (int i = 0; i < list.getCount(); i++) {
@@ -153,7 +137,7 @@ void WorldManager::draw() {
         ObjectList visible = scene_graph.visibleObjects(altitude);
         for (int i = 0; i < visible.getCount(); i++) {
             Object* p_o = visible[i];
-            if (boxIntersectsBox(getWorldBox(p_o), view) || drawnAnywhere(p_o)) p_o->draw();
+            if (boxIntersectsBox(getWorldBox(p_o), view)) p_o->draw();
         }
     }
 }
