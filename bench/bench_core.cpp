@@ -1,7 +1,9 @@
 // The game loop's timing and the cost of event dispatch.
 //
 // Loop: at least 300 steps of an idle headless world at the default frame time;
-// reports the median, 99th percentile and worst step period, and CPU time per step.
+// reports the median, 99th percentile and worst step period, and CPU time per step: the loop's
+// own thread, and the whole process (which also counts the audio library's mixing thread when
+// an audio device is open).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,10 +25,10 @@ public:
     explicit PeriodProbe(int steps) : steps(steps) {
         setSolidness(qs::SPECTRAL);
         registerInterest(qs::STEP_EVENT);
+        stamps.reserve(steps + 1);
     }
     int eventHandler(const qs::Event* p_e) override {
-        if (p_e->getType() != qs::STEP_EVENT)
-            return 0;
+        if (p_e->getType() != qs::STEP_EVENT) return 0;
         stamps.push_back(std::chrono::steady_clock::now());
         if (static_cast<int>(stamps.size()) > steps)
             qs::GameManager::getInstance().setGameOver(true);
@@ -50,14 +52,23 @@ void startHeadless() {
     qs::GameManager::getInstance().startUp();
 }
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1000.0 * now.tv_sec + now.tv_nsec / 1e6;
+}
+
 void BM_LoopTiming(benchmark::State& state) {
     const int steps = 300;
     std::vector<double> periods_ms;
     double cpu_ms = 0;
+    double loop_cpu_ms = 0;
     for (auto _ : state) {
         PeriodProbe* probe = new PeriodProbe(steps);
         std::clock_t cpu_start = std::clock();
+        double loop_cpu_start = threadCpuMs();
         qs::GameManager::getInstance().run();
+        loop_cpu_ms += threadCpuMs() - loop_cpu_start;
         cpu_ms += 1000.0 * (std::clock() - cpu_start) / CLOCKS_PER_SEC;
         for (size_t i = 1; i < probe->stamps.size(); i++)
             periods_ms.push_back(
@@ -67,14 +78,18 @@ void BM_LoopTiming(benchmark::State& state) {
         qs::WorldManager::getInstance().update();
     }
     std::sort(periods_ms.begin(), periods_ms.end());
-    auto at = [&](double q) { return periods_ms[static_cast<size_t>(q * (periods_ms.size() - 1))]; };
+    auto at = [&](double q) {
+        return periods_ms[static_cast<size_t>(q * (periods_ms.size() - 1))];
+    };
     state.counters["frame_ms"] = qs::GameManager::getInstance().getFrameTime();
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["worst_ms"] = periods_ms.back();
-    state.counters["cpu_us_per_step"] = 1000.0 * cpu_ms / periods_ms.size();
-    state.counters["cpu_share_pct"] =
-        100.0 * cpu_ms / (periods_ms.size() * qs::GameManager::getInstance().getFrameTime());
+    const double frame_ms = qs::GameManager::getInstance().getFrameTime();
+    state.counters["loop_cpu_us_per_step"] = 1000.0 * loop_cpu_ms / periods_ms.size();
+    state.counters["loop_cpu_share_pct"] = 100.0 * loop_cpu_ms / (periods_ms.size() * frame_ms);
+    state.counters["process_cpu_us_per_step"] = 1000.0 * cpu_ms / periods_ms.size();
+    state.counters["process_cpu_share_pct"] = 100.0 * cpu_ms / (periods_ms.size() * frame_ms);
 }
 BENCHMARK(BM_LoopTiming)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -85,10 +100,8 @@ void BM_Dispatch(benchmark::State& state) {
         objects.back()->registerInterest(qs::STEP_EVENT);
     }
     qs::EventStep step;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qs::GameManager::getInstance().onEvent(&step));
-    for (Counter* p : objects)
-        qs::WorldManager::getInstance().markForDelete(p);
+    for (auto _ : state) benchmark::DoNotOptimize(qs::GameManager::getInstance().onEvent(&step));
+    for (Counter* p : objects) qs::WorldManager::getInstance().markForDelete(p);
     qs::WorldManager::getInstance().update();
 }
 BENCHMARK(BM_Dispatch)->Arg(1)->Arg(100)->Arg(10000);

@@ -1,7 +1,9 @@
 #include "core/Platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,26 +20,73 @@ struct Simulation {
 
 Simulation simulation;
 
+const long long NS_PER_S = 1000000000LL;
+
+// The timer slack in force before beginTimerPeriod, -1 while none is saved.
+long saved_slack = -1;
+
+// How late the kernel wakes a sleeper, learned from past sleeps. The loop's clock counts whole
+// milliseconds, so it cannot see this lateness and cannot take it off the next step: it would
+// lengthen every step. A sleep therefore wakes this much early and waits out the rest itself.
+long long wake_latency_ns = 100000;
+// Waiting a little longer than the latency keeps the wake before the deadline most of the time.
+const long long WAKE_GUARD_NS = 20000;
+// One stall must not make every later sleep wait long.
+const long long MAX_WAKE_LATENCY_NS = 1000000;
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * NS_PER_S + now.tv_nsec;
+}
+
+void sleepUntil(long long deadline_ns) {
+    timespec at{static_cast<time_t>(deadline_ns / NS_PER_S),
+                static_cast<long>(deadline_ns % NS_PER_S)};
+    // An absolute deadline: a signal that cuts the sleep short just means sleeping again.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
 void sleepFor(long long ns) {
     if (ns <= 0) return;
     if (simulation.on) {
         advanceSimulatedTime(ns / 1000 + simulation.oversleep_us);
         return;
     }
-    timespec wanted{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-    timespec left{};
-    // Signals cut a sleep short; sleep the rest.
-    while (nanosleep(&wanted, &left) == -1 && errno == EINTR) wanted = left;
+    const long long deadline = monotonicNs() + ns;
+    const long long early = wake_latency_ns + WAKE_GUARD_NS;
+    if (ns > early) {
+        const long long wake_at = deadline - early;
+        sleepUntil(wake_at);
+        long long late = std::min(std::max(monotonicNs() - wake_at, 0LL), MAX_WAKE_LATENCY_NS);
+        wake_latency_ns += (late - wake_latency_ns) / 8;
+    }
+    while (monotonicNs() < deadline) {
+    }
 }
 
 } // namespace
 
-// Linux timers already have (much better than) millisecond resolution: nothing to ask for.
-bool beginTimerPeriod(int) {
+// Linux timers are finer than a millisecond already, but the kernel lets a sleep run on by the
+// thread's timer slack (50 us by default) to batch wake-ups. Asking for a resolution sets the
+// slack to its least; returning it restores the slack there was.
+bool beginTimerPeriod(int ms) {
+    if (ms < 1) return false;
+    long slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    if (slack < 0 || prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) != 0) return false;
+    if (saved_slack < 0) saved_slack = slack;
     return true;
 }
 
-bool endTimerPeriod(int) {
+bool endTimerPeriod(int ms) {
+    if (ms < 1) return false;
+    if (saved_slack < 0) return true;
+    // A slack of 0 would ask the kernel for its default instead.
+    if (prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(std::max(saved_slack, 1L)), 0, 0, 0) !=
+        0)
+        return false;
+    saved_slack = -1;
     return true;
 }
 
@@ -51,10 +100,7 @@ void sleepMicroseconds(long long us) {
 
 std::uint32_t clockMicroseconds() {
     if (simulation.on) return simulation.now_us;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                       static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    std::uint64_t ms = static_cast<std::uint64_t>(monotonicNs()) / 1000000u;
     return static_cast<std::uint32_t>(ms * 1000u);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/prctl.h>
+
 #include "core/Clock.h"
 #include "core/Platform.h"
 
@@ -46,6 +49,30 @@ TEST(Platform, SimulatedSleepsAdvanceTheClock) {
     qs::platform::sleepMilliseconds(0);
     EXPECT_EQ(clock.split(), 2250) << "no sleep, no oversleep";
     qs::platform::simulateTime(false);
+}
+
+TEST(Platform, RealSleepsNeverEndEarly) {
+    // The sleep wakes early by its learned latency and waits out the rest: never short.
+    for (int ms : {1, 2, 5, 1, 3, 1, 1, 2}) {
+        auto start = std::chrono::steady_clock::now();
+        qs::platform::sleepMilliseconds(ms);
+        auto slept = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(slept, std::chrono::milliseconds(ms));
+    }
+    auto start = std::chrono::steady_clock::now();
+    qs::platform::sleepMicroseconds(300);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(300));
+}
+
+TEST(Platform, TimerPeriodSetsTheLeastSlackAndRestoresIt) {
+    long before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ASSERT_GT(before, 1);
+    ASSERT_TRUE(qs::platform::beginTimerPeriod(1));
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1);
+    ASSERT_TRUE(qs::platform::endTimerPeriod(1));
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+    EXPECT_TRUE(qs::platform::endTimerPeriod(1)) << "nothing left to return";
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 } // namespace

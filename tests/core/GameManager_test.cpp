@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sys/prctl.h>
 #include <vector>
 
 #include "TestSupport.h"
@@ -27,7 +28,8 @@ std::vector<std::string> log() {
 }
 
 // Checks that `expected` appear in `lines` in this order (other lines may come between).
-void expectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+void expectInOrder(const std::vector<std::string>& lines,
+                   const std::vector<std::string>& expected) {
     int at = 0;
     for (const std::string& line : expected) {
         int found = findLine(lines, line, at);
@@ -41,13 +43,12 @@ class Stepper : public qs::Object {
 public:
     Stepper() { registerInterest(qs::STEP_EVENT); }
     int eventHandler(const qs::Event* p_e) override {
-        if (p_e->getType() != qs::STEP_EVENT)
-            return 0;
+        if (p_e->getType() != qs::STEP_EVENT) return 0;
         int step = static_cast<const qs::EventStep*>(p_e)->getStepCount();
         steps.push_back(step);
-        qs::platform::advanceSimulatedTime(step < static_cast<int>(work_us.size()) ? work_us[step] : 0);
-        if (step + 1 >= stop_after)
-            qs::GameManager::getInstance().setGameOver(true);
+        qs::platform::advanceSimulatedTime(step < static_cast<int>(work_us.size()) ? work_us[step]
+                                                                                   : 0);
+        if (step + 1 >= stop_after) qs::GameManager::getInstance().setGameOver(true);
         return 1;
     }
     std::vector<int> steps;
@@ -65,9 +66,10 @@ TEST(GameManager, StartUpAndShutDownAtTheDefaultLevel) {
     game.shutDown();
     EXPECT_TRUE(game.getGameOver());
     EXPECT_FALSE(game.isStarted());
-    EXPECT_EQ(qstest::logMessages(),
-              (std::vector<std::string>{STARS, "** Quasset version 4.17 **", "** Game engine started **",
-                                        STARS, STARS, "** Game engine stopped **"}));
+    EXPECT_EQ(
+        qstest::logMessages(),
+        (std::vector<std::string>{STARS, "** Quasset version 4.17 **", "** Game engine started **",
+                                  STARS, STARS, "** Game engine stopped **"}));
 }
 
 TEST(GameManager, StartUpAndShutDownInDetail) {
@@ -156,6 +158,18 @@ TEST(GameManager, SeedsTheGenerator) {
     }
 }
 
+TEST(GameManager, HoldsTheFinestTimerWhileStarted) {
+    qstest::writeHeadlessConfig();
+    long before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    qs::LogManager::getInstance().setLogLevel(1);
+    ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1) << "sleeps wake without slack";
+    qs::GameManager::getInstance().shutDown();
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
+    for (const std::string& line : qstest::logMessages())
+        EXPECT_EQ(line.find("cannot accept 1 msec"), std::string::npos) << line;
+}
+
 TEST(GameManager, SecondStartUpIsRefused) {
     qstest::writeHeadlessConfig();
     qs::GameManager& game = qs::GameManager::getInstance();
@@ -198,9 +212,9 @@ TEST(GameManager, ShutDownWithoutStartUpStillStopsEverything) {
     qs::GameManager::getInstance().shutDown();
     std::string err = testing::internal::GetCapturedStderr();
     size_t at = 0;
-    for (const char* line : {"Path manager stopped", "World manager stopped", "Resource manager stopped",
-                             "Input manager stopped", "Display manager stopped",
-                             "** Game engine stopped **"}) {
+    for (const char* line :
+         {"Path manager stopped", "World manager stopped", "Resource manager stopped",
+          "Input manager stopped", "Display manager stopped", "** Game engine stopped **"}) {
         size_t found = err.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << err;
         at = found;
@@ -242,8 +256,7 @@ protected:
     static std::vector<std::string> keepUps() {
         std::vector<std::string> found;
         for (const std::string& line : log())
-            if (line.find("Can't keep up!") != std::string::npos)
-                found.push_back(line);
+            if (line.find("Can't keep up!") != std::string::npos) found.push_back(line);
         return found;
     }
 };
@@ -314,8 +327,7 @@ TEST(GameLoopZeroFrameTime, RunsBackToBackWithoutMessages) {
     qs::Clock clock;
     qs::GameManager::getInstance().run();
     EXPECT_EQ(clock.split(), 15000) << "no sleeping";
-    for (const std::string& line : log())
-        EXPECT_EQ(line.find("Can't keep up!"), std::string::npos);
+    for (const std::string& line : log()) EXPECT_EQ(line.find("Can't keep up!"), std::string::npos);
     qs::platform::simulateTime(false);
     qs::GameManager::getInstance().shutDown();
 }
