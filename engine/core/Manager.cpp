@@ -54,11 +54,11 @@ int Manager::onEvent(const Event* p_event) const {
             event_type.c_str());
         return 0;
     }
-    int called = 0;
     for (int i = 0; i < event_count; i++) {
         if (event_name[i] != event_type) continue;
         // A copy, so handlers may register or unregister while the event is delivered.
         const ObjectList listeners = obj_list[i];
+        int called = 0;
         for (int j = 0; j < listeners.getCount(); j++) {
             Object* p_o = listeners[j];
             if (p_o->isActive()) {
@@ -66,8 +66,11 @@ int Manager::onEvent(const Event* p_event) const {
                 called++;
             }
         }
+        // A type has one slot. Handlers that emptied it and registered again opened a new one
+        // further on, whose objects must not get this event too.
+        return called;
     }
-    return called;
+    return 0;
 }
 
 int Manager::registerInterest(Object* p_o, std::string event_type) {

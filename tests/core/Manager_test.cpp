@@ -25,8 +25,7 @@ public:
     explicit Listener(std::vector<Listener*>& calls) : calls(calls) {}
     int eventHandler(const qs::Event*) override {
         calls.push_back(this);
-        if (action)
-            action();
+        if (action) action();
         return 1;
     }
     std::function<void()> action;
@@ -43,8 +42,7 @@ protected:
         qs::WorldManager::getInstance().startUp();
     }
     void TearDown() override {
-        for (Listener* p : owned)
-            delete p;
+        for (Listener* p : owned) delete p;
         qs::WorldManager::getInstance().shutDown();
     }
     Listener* make() {
@@ -106,11 +104,12 @@ TEST_F(ManagerTest, RefusalsAndMessages) {
 
     std::vector<std::string> lines = log();
     EXPECT_TRUE(qstest::hasLine(
-        lines, "Manager(TestManager)::registerInterest(): Event 'refused' not valid for this Manager"));
+        lines,
+        "Manager(TestManager)::registerInterest(): Event 'refused' not valid for this Manager"));
     EXPECT_TRUE(qstest::hasLine(
         lines, "Manager(TestManager)::onEvent(): Warning! Event type qs-undefined is undefined."));
-    EXPECT_TRUE(
-        qstest::hasLine(lines, "Manager(TestManager)::onEvent(): Error! Event type refused not valid."));
+    EXPECT_TRUE(qstest::hasLine(
+        lines, "Manager(TestManager)::onEvent(): Error! Event type refused not valid."));
 }
 
 TEST_F(ManagerTest, SlotsCloseAndMoveDown) {
@@ -155,6 +154,24 @@ TEST_F(ManagerTest, HandlersChangeInterestDuringDelivery) {
     EXPECT_EQ(calls, (std::vector<Listener*>{x, late}));
 }
 
+TEST_F(ManagerTest, ReRegisteringDuringDeliveryWaitsForTheNextEvent) {
+    // The only listener leaves (closing the slot) and comes back (opening a new one): the
+    // delivery in progress must not reach it again through the new slot.
+    Listener *x = make(), *y = make();
+    ASSERT_EQ(manager.registerInterest(x, "a"), 0);
+    ASSERT_EQ(manager.registerInterest(y, "b"), 0);
+    x->action = [&] {
+        manager.unregisterInterest(x, "a");
+        manager.registerInterest(x, "a");
+    };
+    EXPECT_EQ(manager.onEvent(&event_a), 1);
+    EXPECT_EQ(calls, (std::vector<Listener*>{x}));
+    x->action = nullptr;
+    calls.clear();
+    EXPECT_EQ(manager.onEvent(&event_a), 1);
+    EXPECT_EQ(calls, (std::vector<Listener*>{x}));
+}
+
 TEST_F(ManagerTest, StartAndStopFlags) {
     qs::LogManager::getInstance().setLogLevel(1);
     EXPECT_FALSE(manager.isStarted());
@@ -166,7 +183,8 @@ TEST_F(ManagerTest, StartAndStopFlags) {
     EXPECT_FALSE(manager.isStarted());
     std::vector<std::string> lines = log();
     EXPECT_TRUE(qstest::hasLine(lines, "Manager::shutDown(): Warning! TestManager not started."));
-    EXPECT_TRUE(qstest::hasLine(lines, "Manager::startUp(): Warning! TestManager already started."));
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "Manager::startUp(): Warning! TestManager already started."));
     EXPECT_EQ(manager.getType(), "TestManager");
 }
 
