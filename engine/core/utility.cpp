@@ -109,6 +109,10 @@ std::string toString(float f) {
     return buffer;
 }
 
+std::string toString(double d) {
+    return toString(static_cast<float>(d));
+}
+
 std::string toString(bool b) {
     return b ? "true" : "false";
 }

@@ -20,6 +20,8 @@ std::string toString(char c);
 std::string toString(int i);
 /// General form, at most six significant digits ("2", "0.5", "1.23457e+06").
 std::string toString(float f);
+/// The float form of the value, so that double arguments are not ambiguous.
+std::string toString(double d);
 std::string toString(bool b);
 /// The colour's capitalised name ("Red"), or "Unknown color".
 std::string toString(Color color);

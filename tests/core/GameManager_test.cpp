@@ -332,6 +332,19 @@ TEST(GameLoopZeroFrameTime, RunsBackToBackWithoutMessages) {
     qs::GameManager::getInstance().shutDown();
 }
 
+TEST(GameLoopZeroFrameTime, RunBeforeStartUpDoesNotSleep) {
+    // Nothing started: the frame time is still 0, and every manager the step calls copes.
+    qs::platform::simulateTime(true, 0);
+    Stepper* stepper = new Stepper;
+    stepper->stop_after = 3;
+    qs::Clock clock;
+    qs::GameManager::getInstance().run();
+    EXPECT_EQ(stepper->steps, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(clock.split(), 0);
+    qs::platform::simulateTime(false);
+    delete stepper;
+}
+
 TEST(GameLoopRealTime, KeepsTheFrameTime) {
     qstest::writeHeadlessConfig("frame_time:5,");
     ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);

@@ -56,11 +56,20 @@ TEST(ToString, Forms) {
     struct FloatCase {
         float f;
         const char* text;
-    } floats[] = {{2.0f, "2"},       {0.5f, "0.5"},           {-0.5f, "-0.5"},
-                  {0.99f, "0.99"},   {1234567.0f, "1.23457e+06"}, {0.0001f, "0.0001"},
-                  {0.00001f, "1e-05"}, {123456.0f, "123456"},     {1.0f / 3, "0.333333"}};
-    for (const FloatCase& c : floats)
+    } floats[] = {{2.0f, "2"},
+                  {0.5f, "0.5"},
+                  {-0.5f, "-0.5"},
+                  {0.99f, "0.99"},
+                  {1234567.0f, "1.23457e+06"},
+                  {0.0001f, "0.0001"},
+                  {0.00001f, "1e-05"},
+                  {123456.0f, "123456"},
+                  {1.0f / 3, "0.333333"}};
+    for (const FloatCase& c : floats) {
         EXPECT_EQ(qs::toString(c.f), c.text);
+        EXPECT_EQ(qs::toString(static_cast<double>(c.f)), c.text)
+            << "a double gives the float form";
+    }
 
     const char* names[] = {"Black", "Red", "Green", "Yellow", "Blue", "Magenta", "Cyan", "White"};
     for (int c = qs::BLACK; c <= qs::WHITE; c++)
