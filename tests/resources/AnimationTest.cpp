@@ -167,6 +167,37 @@ TEST_F(Headless, AnimationStepsThroughFramesWithTheSlowdown) {
     }
 }
 
+TEST_F(Headless, TransparencyComesFromTheCallerOrTheAnimationsSprite) {
+    // Headless, a cell handed to the display is refused: -1 tells that something was drawn.
+    qs::Sprite s(1);
+    s.setWidth(3);
+    s.setHeight(1);
+    s.setTransparency('#');
+    s.addFrame(qs::Frame(3, 1, "###"));
+    EXPECT_EQ(s.draw(0, qs::Vector(5, 5), 0), -1); // the sprite's own character is not used
+    EXPECT_EQ(s.draw(0, qs::Vector(5, 5), '#'), 0);
+    qs::Animation a;
+    a.setSprite(&s);
+    EXPECT_EQ(a.draw(qs::Vector(5, 5)), 0); // the animation passes the sprite's character
+    s.setTransparency(0);
+    EXPECT_EQ(a.draw(qs::Vector(5, 5)), -1);
+}
+
+TEST_F(Headless, PlaybackMarksTheAnimationModifiedOnlyWhenItMoves) {
+    qs::Sprite* s = digits(2, 3);
+    qs::Animation a;
+    a.setSprite(s);
+    a.serialize("ALL");
+    a.draw(qs::Vector(1, 1));
+    EXPECT_TRUE(a.isModified());
+    EXPECT_EQ(a.serialize(""), "sprite_name:[Undefined],sprite_index:0,sprite_slowdown_count:1,");
+    a.setSlowdownCount(-1);
+    a.serialize("ALL");
+    a.draw(qs::Vector(1, 1));
+    EXPECT_FALSE(a.isModified());
+    delete s;
+}
+
 TEST_F(Headless, AnimationFrozenByCountMinusOne) {
     qs::Sprite* s = digits(3, 1);
     qs::Animation a;
@@ -323,6 +354,23 @@ TEST_F(Deserialize, ReadsTheNameFirstSoIndexAndCountApplyToTheNewSprite) {
     EXPECT_EQ(a.getIndex(), 10);
 }
 
+TEST_F(Deserialize, AFoundSpriteRestartsAtFrameZeroAndKeepsTheCount) {
+    qstest::writeFile("ship.txt", "3\n1\n1\n1\nwhite\nA\nB\nC\n");
+    qstest::writeFile("boss.txt", "3\n1\n1\n1\nred\na\nb\nc\n");
+    ASSERT_EQ(rm().loadSprite("ship.txt", "ship"), 0);
+    ASSERT_EQ(rm().loadSprite("boss.txt", "boss"), 0);
+    qs::Animation a;
+    a.setSprite(rm().getSprite("ship"));
+    a.setIndex(2);
+    a.setSlowdownCount(1);
+    a.serialize("ALL");
+    EXPECT_EQ(a.deserialize("sprite_name:boss,"), 0);
+    EXPECT_EQ(a.getSprite(), rm().getSprite("boss"));
+    EXPECT_EQ(a.getIndex(), 0);
+    EXPECT_EQ(a.getSlowdownCount(), 1);
+    EXPECT_TRUE(a.isModified());
+}
+
 TEST_F(Deserialize, UnknownSpriteKeepsTheOldOneButTakesTheName) {
     qstest::writeFile("ship.txt", "1\n1\n1\n1\nwhite\nA\n");
     ASSERT_EQ(rm().loadSprite("ship.txt", "ship"), 0);
@@ -432,6 +480,23 @@ TEST(FrameWindow, CellsLieCentredOnThePosition) {
             display.drawCharacter(qs::Vector(cell.x + 1, cell.y), cell.c, qs::GREEN);
         EXPECT_FALSE(samePixels(drawn, capture(display)));
     }
+
+    // A sprite draws its frames in its own colour.
+    qs::Sprite s(1);
+    s.setWidth(3);
+    s.setHeight(1);
+    s.setColor(qs::RED);
+    s.addFrame(qs::Frame(3, 1, "a#c"));
+    window.clear();
+    ASSERT_EQ(s.draw(0, qs::Vector(10, 5), '#'), 0);
+    sf::Image drawn = capture(display);
+    window.clear();
+    qs::Frame(3, 1, "a#c").draw(qs::Vector(10, 5), qs::RED, '#');
+    EXPECT_TRUE(samePixels(drawn, capture(display)));
+    window.clear();
+    qs::Frame(3, 1, "a#c").draw(qs::Vector(10, 5), qs::WHITE, '#');
+    EXPECT_FALSE(samePixels(drawn, capture(display)));
+
     display.shutDown();
     qs::LogManager::getInstance().shutDown();
 }
