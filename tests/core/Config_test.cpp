@@ -43,15 +43,16 @@ TEST(Config, DefaultsWithoutFile) {
 }
 
 TEST(Config, EveryKeyAndConversion) {
-    qs::Config& config = loadFile("# a comment line\n"
-                                  "window_horizontal_pixels:800,window_vertical_pixels:600,\n"
-                                  "window_horizontal_chars:100,window_vertical_chars:30,\n"
-                                  "\n"
-                                  "window_style:fullscreen,window_background_color:yellow,\n"
-                                  "frame_time:20ms,font_scale:1.5e0x,window_title: My Game ,\n"
-                                  "show_mouse:true,headless:true,font_file:f.ttf,\n"
-                                  "logfile:x.log,random_seed:-1,networking:true,\n"
-                                  "grid_width:3,grid_height:4,quadtree_depth:5,quadtree_threshold:6,\n");
+    qs::Config& config =
+        loadFile("# a comment line\n"
+                 "window_horizontal_pixels:800,window_vertical_pixels:600,\n"
+                 "window_horizontal_chars:100,window_vertical_chars:30,\n"
+                 "\n"
+                 "window_style:fullscreen,window_background_color:yellow,\n"
+                 "frame_time:20ms,font_scale:1.5e0x,window_title: My Game ,\n"
+                 "show_mouse:true,headless:true,font_file:f.ttf,\n"
+                 "logfile:x.log,random_seed:-1,networking:true,\n"
+                 "grid_width:3,grid_height:4,quadtree_depth:5,quadtree_threshold:6,\n");
     EXPECT_EQ(config.getWindowHorizontalPixels(), 800);
     EXPECT_EQ(config.getWindowVerticalPixels(), 600);
     EXPECT_EQ(config.getWindowHorizontalChars(), 100);
@@ -122,8 +123,10 @@ TEST(Config, UnsupportedColorAndStyleKeepDefaults) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(config.getWindowBackgroundColor(), qs::BLACK);
     EXPECT_EQ(config.getWindowStyle(), 5);
-    EXPECT_NE(err.find("loadConfig(): Unsupported window color 'Yellow'\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("loadConfig(): Unsupported window style 'huge'\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("loadConfig(): Unsupported window color 'Yellow'\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("loadConfig(): Unsupported window style 'huge'\n"), std::string::npos)
+        << err;
 }
 
 TEST(Config, EnvironmentNamesTheFile) {
@@ -138,22 +141,68 @@ TEST(Config, EnvironmentNamesTheFile) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(qs::Config::getInstance().readConfig(), "");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Config::readConfig(): Cannot open Quasset configuration file 'missing.txt'."),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Config::readConfig(): Cannot open Quasset configuration file 'missing.txt'."),
+        std::string::npos)
         << err;
 }
 
 TEST(Config, AnyFileLoadsWithoutCrash) {
     std::string binary;
-    for (int i = 0; i < 4096; i++)
-        binary += static_cast<char>(i * 37 % 256);
+    for (int i = 0; i < 4096; i++) binary += static_cast<char>(i * 37 % 256);
     std::string long_line(1 << 20, 'x');
     for (const std::string& content :
-         {binary, long_line, long_line + ":" + long_line + ",", std::string(), std::string("\n\n\n"),
-          std::string(":::,,,:,"), std::string("frame_time:1"), std::string("\0frame_time:5,", 14)}) {
+         {binary, long_line, long_line + ":" + long_line + ",", std::string(),
+          std::string("\n\n\n"), std::string(":::,,,:,"), std::string("frame_time:1"),
+          std::string("\0frame_time:5,", 14)}) {
         loadFile(content);
     }
     EXPECT_EQ(qs::Config::getInstance().getFrameTime(), 1);
+}
+
+TEST(Config, SettingsDumpWithoutFile) {
+    qs::Config& config = qs::Config::getInstance();
+    config.loadConfig("");
+    qs::LogManager& log = qs::LogManager::getInstance();
+    ASSERT_EQ(log.startUp(), 0);
+    config.writeToLog();
+    log.writeLog("--");
+    log.setLogLevel(1);
+    config.writeToLog();
+    log.shutDown();
+    const std::string dashes(35, '-');
+    EXPECT_EQ(
+        qstest::logMessages(),
+        (std::vector<std::string>{
+            "--", dashes, "Quasset configuration:", "  Window horizontal pixels: 1024",
+            "  Window vertical pixels: 768", "  Window horizontal characters: 80",
+            "  Window vertical characters: 24", "  Window background color: 0", "  Frame time: 33",
+            "  Window style: default", "  Window title: Quasset", "  Show mouse: false",
+            "  Headless: false", "  Font file: qs-font.ttf", "  Log file: quasset.log",
+            "  Random seed: 0", "  Networking: false", "  Scene graph: simple", dashes}))
+        << "level 1 only";
+}
+
+TEST(Config, StyleTextInTheDump) {
+    struct Case {
+        int style;
+        const char* text;
+    } cases[] = {{5, "  Window style: default"},
+                 {8, "  Window style: fullscreen"},
+                 {7, "  Window style: fullscreen"}};
+    qs::LogManager& log = qs::LogManager::getInstance();
+    ASSERT_EQ(log.startUp(), 0);
+    log.setLogLevel(1);
+    for (const Case& c : cases) {
+        qs::Config::getInstance().setWindowStyle(c.style);
+        qs::Config::getInstance().writeToLog();
+    }
+    log.shutDown();
+    std::vector<std::string> styles;
+    for (const std::string& line : qstest::logMessages())
+        if (line.rfind("  Window style: ", 0) == 0) styles.push_back(line);
+    ASSERT_EQ(styles.size(), 3u);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(styles[i], cases[i].text) << cases[i].style;
 }
 
 TEST(Config, TextGivenDirectly) {

@@ -272,6 +272,25 @@ TEST_F(GameLoop, OneStepEventPerStepWithItsCount) {
     EXPECT_EQ(clock.split(), 50000);
 }
 
+TEST_F(GameLoop, LogLinesCarryTheStepCount) {
+    class Writer : public Stepper {
+    public:
+        int eventHandler(const qs::Event* p_e) override {
+            Stepper::eventHandler(p_e);
+            qs::LogManager::getInstance().writeLog("in step");
+            return 1;
+        }
+    };
+    Writer* writer = new Writer;
+    writer->stop_after = 3;
+    qs::GameManager::getInstance().run();
+    qs::LogManager::getInstance().flush();
+    std::vector<std::string> steps;
+    for (const std::string& line : qstest::readLines("quasset.log"))
+        if (line.size() >= 14 && line.substr(14) == "in step") steps.push_back(line.substr(9, 5));
+    EXPECT_EQ(steps, (std::vector<std::string>{"   0 ", "   1 ", "   2 "}));
+}
+
 TEST_F(GameLoop, RunTwiceRestartsTheCountAndClearsTheFlag) {
     Stepper* stepper = new Stepper;
     stepper->stop_after = 3;

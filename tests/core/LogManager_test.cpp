@@ -29,8 +29,8 @@ TEST_F(LogManagerTest, LevelsFilterAndLengthsCountTheMessageOnly) {
     EXPECT_EQ(log.writeLog(3, "too fine"), 0);
     log.shutDown();
 
-    EXPECT_EQ(qstest::logMessages(),
-              (std::vector<std::string>{"abc", "level zero", "shown", "setLogLevel(): log level 2"}));
+    EXPECT_EQ(qstest::logMessages(), (std::vector<std::string>{"abc", "level zero", "shown",
+                                                               "setLogLevel(): log level 2"}));
 }
 
 TEST_F(LogManagerTest, DefaultPrefixes) {
@@ -105,8 +105,9 @@ TEST_F(LogManagerTest, UnopenableFileFailsStartUp) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(log.startUp(), -1);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("LogManager::startup(): Warning! Unable to open file 'no-such-dir/x.log'.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("LogManager::startup(): Warning! Unable to open file 'no-such-dir/x.log'.\n"),
+        std::string::npos)
         << err;
     EXPECT_FALSE(log.isStarted());
 }

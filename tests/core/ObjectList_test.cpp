@@ -8,12 +8,13 @@
 namespace {
 
 // The lists never touch the objects, so distinct addresses are all the tests need.
-qs::Object* fake(int n) { return reinterpret_cast<qs::Object*>(static_cast<std::uintptr_t>(16 * n)); }
+qs::Object* fake(int n) {
+    return reinterpret_cast<qs::Object*>(static_cast<std::uintptr_t>(16 * n));
+}
 
 qs::ObjectList listOf(std::initializer_list<int> ids) {
     qs::ObjectList list;
-    for (int id : ids)
-        list.insert(fake(id));
+    for (int id : ids) list.insert(fake(id));
     return list;
 }
 
@@ -32,15 +33,13 @@ TEST(ObjectList, CapacityDoublesAndNeverShrinks) {
     std::vector<int> full_at;
     for (int n = 1; n <= 9; n++) {
         list.insert(fake(n));
-        if (list.isFull())
-            full_at.push_back(n);
+        if (list.isFull()) full_at.push_back(n);
     }
     EXPECT_EQ(full_at, (std::vector<int>{1, 2, 4, 8}));
 
     list.clear();
     EXPECT_EQ(list.getCount(), 0);
-    for (int n = 1; n <= 15; n++)
-        list.insert(fake(n));
+    for (int n = 1; n <= 15; n++) list.insert(fake(n));
     EXPECT_FALSE(list.isFull()) << "clear keeps the capacity of 16";
     list.insert(fake(16));
     EXPECT_TRUE(list.isFull());
@@ -101,8 +100,7 @@ TEST(ObjectListIterator, WalksAndReadsCountAfresh) {
     std::vector<qs::Object*> seen;
     for (qs::ObjectListIterator li(&list); !li.isDone(); li.next()) {
         seen.push_back(li.currentObject());
-        if (seen.size() == 1)
-            list.insert(fake(4)); // items added while walking are visited
+        if (seen.size() == 1) list.insert(fake(4)); // items added while walking are visited
         if (seen.size() == 2)
             list.remove(fake(2)); // the item that moves into the current place is skipped
     }

@@ -46,8 +46,7 @@ TEST(Vector, TextForm) {
         {{-0.25f, 1234567}, "(-0.25,1.23457e+06)"},
         {{0.0001f, 100000}, "(0.0001,100000)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.v.toString(), c.text);
+    for (const Case& c : cases) EXPECT_EQ(c.v.toString(), c.text);
 }
 
 TEST(Box, EqualityAndText) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <regex>
 
+#include "TestSupport.h"
+#include "core/LogManager.h"
 #include "core/utility.h"
 
 namespace {
@@ -44,6 +46,21 @@ TEST(Match, EmptyTextUsesTheLatestParse) {
     EXPECT_EQ(qs::match("", "b"), "2");
     qs::match(",,,", "");
     EXPECT_EQ(qs::match("", "b"), "") << "a text of commas parses as no items";
+}
+
+TEST(Match, TracesTheParseAtLevel25) {
+    qs::LogManager& log = qs::LogManager::getInstance();
+    ASSERT_EQ(log.startUp(), 0);
+    log.setLogLevel(25);
+    EXPECT_EQ(qs::match(" a:1, b", "b"), "");
+    log.setLogLevel(0);
+    log.shutDown();
+    EXPECT_EQ(qstest::logMessages(),
+              (std::vector<std::string>{"setLogLevel(): log level 25", "match(\" a:1, b\", \"b\")",
+                                        "match(): number of elements allocated is 2",
+                                        "\titem number 0", "\tkey a", "\tval 1", "\titem number 1",
+                                        "\tkey b", "\tval ", "match(): parsed.",
+                                        "match(): Looking for match 'b' among 2 items."}));
 }
 
 TEST(ToString, Forms) {
