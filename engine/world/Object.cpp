@@ -115,7 +115,11 @@ Object::Object()
       shape(), path_find(nullptr), path(), follow_path(false), avoid_collisions(false) {
     for (bool& flag : modified) flag = true;
     shape.setType(UNDEFINED_SHAPE);
-    in_world = WorldManager::getInstance().insertObject(this) == 0;
+    // A started world takes the object, though a failing list may hold it only in part; its
+    // removal then clears what there is.
+    WorldManager& world_manager = WorldManager::getInstance();
+    in_world = world_manager.isStarted();
+    world_manager.insertObject(this);
 }
 
 Object::~Object() {
@@ -184,6 +188,7 @@ int Object::setPosition(Vector new_position) {
     if (new_position == position) return 0;
     if (in_world) sceneGraph().updatePosition(this, new_position);
     position = new_position;
+    if (in_world) sceneGraph().updatePlace(this);
     setModified(POSITION);
     return 0;
 }
@@ -264,7 +269,7 @@ void Object::setAnimation(Animation new_animation, bool update_box) {
         // Stored directly: the object keeps its place in the lists.
         box = animation.getBox();
         setModified(BOX);
-        if (in_world) sceneGraph().updateBox(this);
+        if (in_world) sceneGraph().updatePlace(this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "world/WorldManager.h"
 #include "world/geometry.h"
 
 namespace qs {
@@ -209,13 +210,13 @@ int SceneGraph::updateAltitude(Object* p_o, int new_alt) {
     return 0;
 }
 
-int SceneGraph::updatePosition(Object* p_o, Vector new_pos) {
-    // The lists do not depend on place; only the collision index does.
-    if (p_o) solid_index.move(p_o, getWorldBox(p_o, new_pos));
+int SceneGraph::updatePosition(Object*, Vector) {
+    // The lists do not depend on place. The collision index follows the position the object
+    // has stored (updatePlace), so a hook called on its own cannot mislead the index.
     return 0;
 }
 
-void SceneGraph::updateBox(Object* p_o) {
+void SceneGraph::updatePlace(Object* p_o) {
     if (p_o) solid_index.move(p_o, getWorldBox(p_o));
 }
 
@@ -307,7 +308,10 @@ ObjectList SceneGraph::getCollisions(Object* p_o, Vector where) const {
     ObjectList collisions;
     if (!p_o) return collisions;
     Box box = getWorldBox(p_o, where);
-    if (solid_index.query(box, candidates)) {
+    // Only the world's own scene graph hears of every move through the object setters; any
+    // other one would answer from stale places, so it scans.
+    if (this == &WorldManager::getInstance().getSceneGraph() &&
+        solid_index.query(box, candidates)) {
         // The index gives the solid objects near the box, in list order; the box test decides.
         for (Object* p_other : candidates) {
             if (p_other != p_o && boxIntersectsBox(getWorldBox(p_other), box))

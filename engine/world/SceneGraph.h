@@ -36,8 +36,9 @@ public:
     int updateSolidness(Object* p_o, Solidness new_solidness);
     int updateType(Object* p_o, std::string new_type);
     int updateVisible(Object* p_o, bool visible);
-    /// Keeps the collision index in step with a box that was stored without the other hooks.
-    void updateBox(Object* p_o);
+    /// Files the object in the collision index under the place it now has; the object calls
+    /// it after storing a new position, or a box stored without the other hooks.
+    void updatePlace(Object* p_o);
 
     ObjectList activeObjects() const;
     ObjectList inactiveObjects() const;

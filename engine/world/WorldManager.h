@@ -10,6 +10,7 @@
 #include "world/Circle.h"
 #include "world/Line.h"
 #include "world/SceneGraph.h"
+#include "world/geometry.h"
 
 namespace qs {
 

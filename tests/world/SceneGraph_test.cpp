@@ -179,3 +179,35 @@ TEST_F(SceneGraphTest, AnObjectInsertedTwiceCollidesTwice) {
 }
 
 } // namespace
+
+namespace {
+
+using qs::Vector;
+using worldtest::names;
+using worldtest::Probe;
+using Names = std::vector<std::string>;
+using SceneGraphPlaces = worldtest::WorldTest;
+
+TEST_F(SceneGraphPlaces, ThePositionHookOnItsOwnChangesNothing) {
+    Probe* p_a = new Probe("a", Vector(5, 5));
+    Probe* p_m = new Probe("m", Vector(5, 6));
+    EXPECT_EQ(graph().updatePosition(p_a, Vector(50, 20)), 0);
+    EXPECT_EQ(p_a->getPosition(), Vector(5, 5));
+    EXPECT_EQ(names(world().getCollisions(p_m, Vector(5, 5))), Names{"a"}) << "met where it is";
+    EXPECT_TRUE(world().getCollisions(p_m, Vector(50, 20)).isEmpty());
+    EXPECT_EQ(names(graph().solidObjects()), (Names{"a", "m"}));
+}
+
+TEST_F(SceneGraphPlaces, AGraphOfItsOwnMeetsObjectsWhereTheyAreNow) {
+    Probe* p_a = new Probe("a", Vector(5, 5));
+    Probe* p_m = new Probe("m", Vector(5, 6));
+    qs::SceneGraph own;
+    ASSERT_EQ(own.insertObject(p_a), 0);
+    // The setters tell only the world's scene graph of the move.
+    p_a->setPosition(Vector(30, 10));
+    EXPECT_EQ(names(own.getCollisions(p_m, Vector(30, 10))), Names{"a"});
+    EXPECT_TRUE(own.getCollisions(p_m, Vector(5, 5)).isEmpty());
+    EXPECT_EQ(own.removeObject(p_a), 0);
+}
+
+} // namespace
