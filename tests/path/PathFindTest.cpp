@@ -207,6 +207,51 @@ TEST_F(PathFindTest, UnreachableGoalsEndWithNoPath) {
     EXPECT_EQ(steps, 80 * 24 - 18) << "every reachable cell is expanded once";
 }
 
+TEST_F(PathFindTest, ASearchThatFoundNothingTriesAgainFromItsStart) {
+    qs::Object* p_door = nullptr;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) {
+                qs::Object* p_o = place(static_cast<float>(5 + dx), static_cast<float>(5 + dy));
+                if (dx == 1 && dy == 0) p_door = p_o;
+            }
+    qs::PathFind search(mover, qs::Vector(5, 5), qs::Vector(20, 5));
+    ASSERT_EQ(search.cycleOnce(), qs::NO_PATH);
+    delete p_door;
+    EXPECT_EQ(search.cycleOnce(), qs::SEARCHING) << "the start is expanded again";
+    ASSERT_EQ(finish(search), qs::PATH_FOUND);
+    Cells cells = cellsOf(search.getPath());
+    ASSERT_EQ(cells.size(), 16u);
+    EXPECT_EQ(cells[1], (std::vector<int>{6, 5}));
+    EXPECT_EQ(cells.back(), (std::vector<int>{20, 5}));
+}
+
+TEST_F(PathFindTest, TheGridAndEveryStepKeepToTheBoundary) {
+    // The extents are cut to whole cells, both for the grid and in the message.
+    qs::WorldManager::getInstance().setBoundary(qs::Box(qs::Vector(0, 0), 30.9f, 10.7f));
+    qs::PathFind below(mover, qs::Vector(29.4f, 10.6f), qs::Vector(5, 5));
+    EXPECT_EQ(below.cycleOnce(), qs::NO_PATH) << "(29, 11) lies below the 10 rows of the grid";
+    std::vector<std::string> lines = log();
+    EXPECT_TRUE(qstest::hasLine(lines, "PathFind::PathFind(): Error! Both start (29.40, 10.60) and "
+                                       "end (5.00, 5.00) must be within world boundary (30, 10)."));
+    EXPECT_FALSE(qstest::hasLine(lines, "PathFind::PathFind(): allocated [y, x]: 10, 30"));
+
+    qs::PathFind inside(mover, qs::Vector(29.4f, 9.4f), qs::Vector(30.4f, 0));
+    int cells = 0;
+    EXPECT_EQ(finish(inside, &cells), qs::NO_PATH) << "the goal rounds to the 31st column";
+    EXPECT_EQ(cells, 30 * 10);
+    EXPECT_TRUE(qstest::hasLine(log(), "PathFind::PathFind(): allocated [y, x]: 10, 30"));
+
+    // A boundary that shrinks while the search runs bounds the cells it expands from then on.
+    qs::WorldManager::getInstance().setBoundary(qs::Box(qs::Vector(0, 0), 80, 24));
+    qs::PathFind search(mover, qs::Vector(0, 0), qs::Vector(20, 0));
+    ASSERT_EQ(search.cycleOnce(), qs::SEARCHING);
+    qs::WorldManager::getInstance().setBoundary(qs::Box(qs::Vector(0, 0), 10.5f, 24));
+    int steps = 0;
+    EXPECT_EQ(finish(search, &steps), qs::NO_PATH);
+    EXPECT_EQ(steps + 1, 10 * 24);
+}
+
 TEST_F(PathFindTest, AGoalOnTheFarEdgeIsNeverReached) {
     // (80, 5) lies on the boundary but rounds to a cell outside the grid.
     qs::PathFind search(mover, qs::Vector(0, 0), qs::Vector(80, 5));
@@ -290,6 +335,17 @@ TEST_F(PathFindTest, TargetModeEndsWhereTheBoxesTouch) {
     ASSERT_EQ(finish(search), qs::PATH_FOUND);
     EXPECT_EQ(cellsOf(search.getPath()),
               (Cells{{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}));
+}
+
+TEST_F(PathFindTest, TargetModeTestsTheTargetsBoxAtTheGoalNotWhereItIsNow) {
+    qs::Object* p_target = place(20, 3);
+    p_target->setBox(qs::Box(qs::Vector(-1.5f, -1.5f), 3, 3));
+    qs::PathFind search(mover, qs::Vector(2, 3), p_target->getPosition());
+    search.setTarget(p_target);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(search.cycleOnce(), qs::SEARCHING);
+    p_target->setPosition(qs::Vector(60, 20));
+    ASSERT_EQ(finish(search), qs::PATH_FOUND);
+    EXPECT_EQ(cellsOf(search.getPath()).back(), (std::vector<int>{19, 3}));
 }
 
 TEST_F(PathFindTest, ATargetDeletedDuringTheSearchIsNotRead) {

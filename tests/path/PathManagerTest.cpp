@@ -123,6 +123,31 @@ TEST_F(PathManagerTest, StartAndStopLines) {
               started);
 }
 
+TEST_F(PathManagerTest, ProgressLinesNeedLevelFiveAndShutDownKeepsTheSearches) {
+    qs::LogManager::getInstance().setLogLevel(4);
+    qs::platform::simulateTime(true, 1000000);
+    stubborn("a", 2000);
+    ASSERT_EQ(paths.startUp(), 0);
+    EXPECT_EQ(paths.startUp(), -1);
+    paths.setMinCycleTime(1);
+    paths.cycle(0);
+    paths.shutDown();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:2:1"}));
+    std::vector<std::string> lines = log();
+    EXPECT_TRUE(
+        qstest::hasLine(lines, "PathManager::startup(): Warning! PathManager already started."));
+    for (const char* line : {"PathManager::startUp(): successfully started.",
+                             "PathManager::cycle(): cycle time 1 exceeded.",
+                             "PathManager::shutDown(): successfully stopped."})
+        EXPECT_FALSE(qstest::hasLine(lines, line)) << line;
+
+    EXPECT_EQ(paths.unregisterPath(manual.front()), 0) << "still registered after the stop";
+    EXPECT_EQ(paths.registerPath(manual.front()), 0);
+    qs::LogManager::getInstance().setLogLevel(5);
+    paths.cycle(0);
+    EXPECT_TRUE(qstest::hasLine(log(), "PathManager::cycle(): cycle time 1 exceeded."));
+}
+
 TEST_F(PathManagerTest, RegistrationRules) {
     Seeker* p_s = new Seeker(journal, "a");
     qs::PathFind search(p_s, qs::Vector(2, 2), qs::Vector(2, 2));
