@@ -4,6 +4,7 @@
 
 #include "WorldTestSupport.h"
 #include "core/utility.h"
+#include "media/ResourceManager.h"
 #include "media/Shape.h"
 
 namespace {
@@ -91,6 +92,17 @@ TEST_F(ObjectAttributes, ASpriteOnAWrittenObjectWritesOnlyTheChangedBox) {
     p_o->setBox(qs::Box(Vector(-1.5f, -0.5f), 3, 1));
     EXPECT_EQ(p_o->serialize(""),
               "box-corner-x:-1.5,box-corner-y:-0.5,box-horizontal:3,box-vertical:1,");
+
+    // A real sprite: its box is new, but the object's animation flag stays clear.
+    qs::ResourceManager& resources = qs::ResourceManager::getInstance();
+    ASSERT_EQ(resources.startUp(), 0);
+    qstest::writeFile("tall.txt", "1\n1\n2\n0\nred\no\no\n");
+    ASSERT_EQ(resources.loadSprite("tall.txt", "tall"), 0);
+    ASSERT_EQ(p_o->setSprite("tall"), 0);
+    EXPECT_EQ(p_o->serialize(""),
+              "box-corner-x:-0.5,box-corner-y:-1,box-horizontal:1,box-vertical:2,");
+    world().shutDown();
+    resources.shutDown();
 }
 
 TEST_F(ObjectAttributes, PositionNeedsBothKeysAndGoesThroughTheVirtualSetter) {
@@ -107,6 +119,75 @@ TEST_F(ObjectAttributes, PositionNeedsBothKeysAndGoesThroughTheVirtualSetter) {
     EXPECT_EQ(p_o->deserialize("pos-x:7,pos-y:2,"), 0);
     EXPECT_EQ(p_o->placed, (std::vector<Vector>{Vector(7, 2)}));
     EXPECT_EQ(p_o->getPosition(), Vector(7, 2));
+}
+
+TEST_F(ObjectAttributes, TheReaderLogsEveryKeyItAppliesInItsOrder) {
+    qs::Object* p_o = new qs::Object();
+    qs::LogManager::getInstance().setLogLevel(20);
+    p_o->deserialize("avoid_collisions:true,follow_path:false,opacity:128,color:Red,size:4,"
+                     "shape:0,y_acceleration:-1,x_acceleration:0.25,speed:2,y_direction:0.8,"
+                     "x_direction:0.6,no_soft:true,solidness:1,altitude:3,type:Ship,pos-y:3,"
+                     "pos-x:2.5,box-vertical:2,box-horizontal:4,box-corner-y:-1,box-corner-x:-2,"
+                     "event_name[0]:nuke,event_count:1,is_visible:true,is_active:true,id:4,");
+    const char* expected[] = {
+        "Object::deserialize(): id is 4",
+        "Object::deserialize(): is_active is true",
+        "Object::deserialize(): is_visible is true",
+        "Object::deserialize(): event_count is 1",
+        "Object::deserialize(): event_name[0] is 'nuke'",
+        "Object::deserialize(): box-corner-x is -2",
+        "Object::deserialize(): box-corner-y is -1",
+        "Object::deserialize(): box-horizontal is 4",
+        "Object::deserialize(): box-vertical is 2",
+        "Object::deserialize(): pos-x is 2.50",
+        "Object::deserialize(): pos-y is 3.00",
+        "Object::deserialize(): type is Ship",
+        "Object::deserialize(): altitude is 3",
+        "Object::deserialize(): solidness is 1",
+        "Object::deserialize(): no_soft is true",
+        "Object::deserialize(): x_direction is 0.60",
+        "Object::deserialize(): y_direction is 0.80",
+        "Object::deserialize(): speed is 2.00",
+        "Object::deserialize(): x_acceleration is 0.25",
+        "Object::deserialize(): y_acceleration is -1.00",
+        "Object::deserialize(): shape is '0'",
+        "Object::deserialize(): size is '4'",
+        "Object::deserialize(): color is 'Red'",
+        "Object::deserialize(): opacity is '128'",
+        "Object::deserialize(): follow_path is false",
+        "Object::deserialize(): avoid_collisions is true",
+    };
+    auto lines = logNow();
+    int at = 0;
+    for (const char* line : expected) {
+        at = qstest::findLine(lines, line, at);
+        ASSERT_GE(at, 0) << line;
+    }
+    EXPECT_FALSE(qstest::hasLine(lines, "Object::deserialize(): box not complete, so ignoring."));
+    EXPECT_FALSE(
+        qstest::hasLine(lines, "Object::deserialize(): position not complete, so ignoring."));
+    EXPECT_EQ(p_o->getBox(), qs::Box(Vector(-2, -1), 4, 2));
+    EXPECT_EQ(p_o->getAcceleration(), Vector(0.25f, -1));
+    EXPECT_EQ(p_o->getShape().getColor(), qs::RED);
+}
+
+TEST_F(ObjectAttributes, TheWriterAndTheModifiedScanLogAtLevelTwenty) {
+    qs::Object* p_o = new qs::Object();
+    p_o->serialize("ALL");
+    p_o->setSpeed(1);
+    qs::LogManager::getInstance().setLogLevel(20);
+    EXPECT_TRUE(p_o->isModified());
+    p_o->serialize("SPEED,");
+    EXPECT_FALSE(p_o->isModified());
+    auto lines = logNow();
+    // The scan stops at the first flag set: SPEED, 11.
+    int at = qstest::findLine(lines, "Object::isModified(): 0 is false");
+    ASSERT_GE(at, 0);
+    for (int i = 1; i < qs::SPEED; i++)
+        EXPECT_EQ(lines[at + i], "Object::isModified(): " + std::to_string(i) + " is false");
+    EXPECT_EQ(lines[at + qs::SPEED], "Object::isModified(): 11 is true");
+    EXPECT_EQ(lines[at + qs::SPEED + 1], "Object::serialize(): attr is 'SPEED,'");
+    EXPECT_EQ(lines.back(), "Object::isModified(): 17 is false");
 }
 
 TEST_F(ObjectAttributes, DirectionAndSpeedEndAsWritten) {
