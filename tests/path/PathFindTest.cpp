@@ -315,6 +315,30 @@ TEST_F(PathFindTest, ABlockedStartFallsBackToTruncatedCells) {
     EXPECT_FALSE(qstest::hasLine(log(), "PathFind::PathFind(): Warning! Can't get to start node."));
 }
 
+TEST_F(PathFindTest, StartFallbacksAreTriedInTurn) {
+    // (3.6, 2.6) rounds to (4, 3); then come (3, 2), (4, 2) and (3, 3).
+    struct Case {
+        Cells hard;
+        std::vector<int> start;
+    };
+    const Case cases[] = {
+        {{{4, 3}}, {3, 2}},
+        {{{4, 3}, {3, 2}}, {4, 2}},
+        {{{4, 3}, {3, 2}, {4, 2}}, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hard.size());
+        std::vector<qs::Object*> placed;
+        for (const std::vector<int>& cell : c.hard)
+            placed.push_back(place(static_cast<float>(cell[0]), static_cast<float>(cell[1])));
+        qs::PathFind search(mover, qs::Vector(3.6f, 2.6f), qs::Vector(10, 3));
+        ASSERT_EQ(finish(search), qs::PATH_FOUND);
+        EXPECT_EQ(cellsOf(search.getPath()).front(), c.start);
+        for (qs::Object* p_o : placed) delete p_o;
+    }
+    EXPECT_FALSE(qstest::hasLine(log(), "PathFind::PathFind(): Warning! Can't get to start node."));
+}
+
 TEST_F(PathFindTest, AStartBlockedEverywhereIsOnlyWarnedAbout) {
     // Every candidate of (3.6, 2.6): (4, 3), (3, 2), (4, 2) and (3, 3).
     wall({{4, 3}, {3, 2}, {4, 2}, {3, 3}});
