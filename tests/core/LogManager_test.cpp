@@ -112,6 +112,16 @@ TEST_F(LogManagerTest, UnopenableFileFailsStartUp) {
     EXPECT_FALSE(log.isStarted());
 }
 
+TEST_F(LogManagerTest, AFailedWriteReturnsMinusOne) {
+    setenv("QUASSET_LOG", "/dev/full", 1);
+    ASSERT_EQ(log.startUp(), 0);
+    log.setFlush(true);
+    // Longer than the stream's buffer, so the write itself reaches the full device.
+    EXPECT_EQ(log.writeLog("%s", std::string(1 << 16, 'x').c_str()), -1);
+    EXPECT_EQ(log.writeLog(1, "filtered"), 0);
+    log.shutDown();
+}
+
 TEST_F(LogManagerTest, ExtraLogFiles) {
     ASSERT_EQ(log.startUp(), 0);
     log.setLogTimeString(false);

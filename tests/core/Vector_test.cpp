@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include "TestSupport.h"
 #include "core/Box.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
 #include "core/Vector.h"
+#include "media/DisplayManager.h"
 
 namespace {
 
@@ -67,6 +78,54 @@ TEST(Box, EqualityAndText) {
     EXPECT_EQ(b.getCorner(), qs::Vector(-1, -1));
     EXPECT_EQ(b.getHorizontal(), -2);
     EXPECT_EQ(b.getVertical(), 0);
+}
+
+TEST(Box, DrawsItsEdgesThroughTheCellCentres) {
+    // A real window under the test X server, default 1024 x 768 pixels for 80 x 24 cells.
+    qstest::installFont();
+    qs::Config::getInstance().loadConfig("frame_time:33,");
+    qs::LogManager::getInstance().startUp();
+    ASSERT_EQ(qs::DisplayManager::getInstance().startUp(), 0);
+    sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
+    ASSERT_NE(p_window, nullptr);
+    p_window->clear(sf::Color::Black);
+
+    qs::Box(qs::Vector(2, 1), 4, 2).draw();
+    sf::Texture texture;
+    ASSERT_TRUE(texture.create(p_window->getSize().x, p_window->getSize().y));
+    texture.update(*p_window);
+    sf::Image image = texture.copyToImage();
+    if (const char* dir = std::getenv("QS_SAVE_CAPTURES"))
+        image.saveToFile(std::string(dir) + "/box.png");
+
+    // Corners at the centres of cells (2,1) and (6,3): pixels (32,48) and (83.2,112).
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int y = 0; y < static_cast<int>(image.getSize().y); y++)
+        for (int x = 0; x < static_cast<int>(image.getSize().x); x++)
+            if (image.getPixel(x, y) == sf::Color::White) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(left, 32, 1);
+    EXPECT_NEAR(top, 48, 1);
+    EXPECT_NEAR(right, 83, 1);
+    EXPECT_NEAR(bottom, 112, 1);
+    auto whiteNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+                if (image.getPixel(x + dx, y + dy) == sf::Color::White) return true;
+        return false;
+    };
+    EXPECT_TRUE(whiteNear(57, 48)) << "upper edge";
+    EXPECT_TRUE(whiteNear(57, 112)) << "lower edge";
+    EXPECT_TRUE(whiteNear(32, 80)) << "left edge";
+    EXPECT_TRUE(whiteNear(83, 80)) << "right edge";
+    EXPECT_FALSE(whiteNear(57, 80)) << "inside stays clear";
+
+    qs::DisplayManager::getInstance().shutDown();
+    qs::LogManager::getInstance().shutDown();
 }
 
 } // namespace
