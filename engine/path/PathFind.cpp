@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -257,9 +256,11 @@ bool PathFind::isBlocked(Object* p_o, int x, int y, Coord goal) {
 }
 
 float PathFind::distance(int x1, int y1, int x2, int y2) {
-    int dx = std::abs(x1 - x2);
-    int dy = std::abs(y1 - y2);
-    return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    // Squares of cells more than 46340 apart overflow an int; below that, doubles hold
+    // them exactly.
+    double dx = std::fabs(static_cast<double>(x1) - x2);
+    double dy = std::fabs(static_cast<double>(y1) - y2);
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 float PathFind::distance(Coord a, Coord b) {

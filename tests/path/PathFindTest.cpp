@@ -391,9 +391,13 @@ TEST_F(PathFindTest, Distances) {
         float expected;
     };
     const Case cases[] = {
-        {0, 0, 3, 4, 5.0f}, {2, 2, 3, 3, static_cast<float>(std::sqrt(2.0))},
-        {7, 1, 7, 1, 0.0f}, {-1, -1, 2, 3, 5.0f},
+        {0, 0, 3, 4, 5.0f},
+        {2, 2, 3, 3, static_cast<float>(std::sqrt(2.0))},
+        {7, 1, 7, 1, 0.0f},
+        {-1, -1, 2, 3, 5.0f},
         {0, 0, 1, 0, 1.0f},
+        {0, 0, 60000, 80000, 100000.0f},
+        {-2000000000, 0, 2000000000, 0, 4e9f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qs::PathFind::distance(c.x1, c.y1, c.x2, c.y2), c.expected);
