@@ -13,9 +13,9 @@ bool beginTimerPeriod(int ms);
 /// Returns a resolution asked for with beginTimerPeriod; false when refused.
 bool endTimerPeriod(int ms);
 
-/// Sleeps whole milliseconds; nothing for 0 or less.
+/// Sleeps whole milliseconds, never less; nothing for 0 or less.
 void sleepMilliseconds(int ms);
-/// Sleeps microseconds; nothing for 0 or less.
+/// Sleeps microseconds, never less; nothing for 0 or less.
 void sleepMicroseconds(long long us);
 
 /// A monotonic reading in microseconds at millisecond resolution, wrapping at 2^32.
