@@ -5,7 +5,8 @@
 
 namespace qs {
 
-// The engine's event types; the game adds its own.
+// The engine's event types; the path result's is EVENT_TYPE_PATH (path/EventPath.h), and the
+// game adds its own.
 const std::string UNDEFINED_EVENT = "qs-undefined";
 const std::string STEP_EVENT = "qs-step";
 const std::string COLLISION_EVENT = "qs-collision";
@@ -13,7 +14,6 @@ const std::string OUT_EVENT = "qs-out";
 const std::string KEYBOARD_EVENT = "qs-keyboard";
 const std::string MOUSE_EVENT = "qs-mouse";
 const std::string VIEW_EVENT = "qs-view";
-const std::string PATH_EVENT = "qs-path";
 const std::string NETWORK_EVENT = "qs-network";
 const std::string KEYBOARD_NETWORK_EVENT = "qs-keyboard-network";
 const std::string MOUSE_NETWORK_EVENT = "qs-mouse-network";

@@ -359,7 +359,7 @@ int Object::unregisterInterest(std::string event_type) {
 }
 
 int Object::eventHandler(const Event* p_event) {
-    if (!p_event || p_event->getType() != PATH_EVENT) return 0;
+    if (!p_event || p_event->getType() != EVENT_TYPE_PATH) return 0;
     const EventPath* p_path_event = dynamic_cast<const EventPath*>(p_event);
     if (!p_path_event) {
         log().writeLog("Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
