@@ -11,6 +11,7 @@
 #include "media/DisplayManager.h"
 #include "media/InputManager.h"
 #include "media/ResourceManager.h"
+#include "net/NetworkManager.h"
 #include "path/PathManager.h"
 #include "world/WorldManager.h"
 
@@ -69,19 +70,25 @@ int GameManager::startUp() {
 
     struct Step {
         Manager& manager;
+        bool wanted;
         const char* started;
         const char* failed;
     };
     const Step steps[] = {
-        {DisplayManager::getInstance(), "Display manager started.",
+        {DisplayManager::getInstance(), true, "Display manager started.",
          "Error starting display manager!"},
-        {InputManager::getInstance(), "Input manager started.", "Error starting input manager!"},
-        {ResourceManager::getInstance(), "Resource manager started.",
+        {InputManager::getInstance(), true, "Input manager started.",
+         "Error starting input manager!"},
+        {NetworkManager::getInstance(), config.getNetworking(), "Network manager started.",
+         "Error starting network manager!"},
+        {ResourceManager::getInstance(), true, "Resource manager started.",
          "Error starting resource manager!"},
-        {WorldManager::getInstance(), "World manager started.", "Error starting world manager!"},
-        {PathManager::getInstance(), "Path manager started.", "Error starting path manager!"},
+        {WorldManager::getInstance(), true, "World manager started.",
+         "Error starting world manager!"},
+        {PathManager::getInstance(), true, "Path manager started.", "Error starting path manager!"},
     };
     for (const Step& step : steps) {
+        if (!step.wanted) continue;
         if (step.manager.startUp() != 0) {
             log.writeLog("%s", step.failed);
             return -1;
@@ -127,6 +134,10 @@ void GameManager::shutDown() {
     log.writeLog(1, "World manager stopped");
     ResourceManager::getInstance().shutDown();
     log.writeLog(1, "Resource manager stopped");
+    if (Config::getInstance().getNetworking()) {
+        NetworkManager::getInstance().shutDown();
+        log.writeLog(1, "Network manager stopped");
+    }
     InputManager::getInstance().shutDown();
     log.writeLog(1, "Input manager stopped");
     DisplayManager::getInstance().shutDown();
@@ -154,6 +165,7 @@ void GameManager::run() {
 
         DisplayManager::getInstance().swapBuffers();
         InputManager::getInstance().getInput();
+        // The network manager makes no connections yet, so there is nothing to poll here.
 
         WorldManager& world = WorldManager::getInstance();
         world.update();

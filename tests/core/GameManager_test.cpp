@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "core/Platform.h"
+#include "net/NetworkManager.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
 
@@ -125,6 +126,19 @@ TEST(GameManager, StartUpAndShutDownInDetail) {
     EXPECT_FALSE(hasLine(lines, "Network manager started."));
     // The log's own stop line comes after the engine's last line, at level 5.
     EXPECT_EQ(lines.back(), "LogManager::shutDown(): successfully stopped.");
+}
+
+TEST(GameManager, NetworkManagerOnlyWhenNetworking) {
+    qstest::writeHeadlessConfig("networking:true,");
+    qs::LogManager::getInstance().setLogLevel(1);
+    qs::GameManager& game = qs::GameManager::getInstance();
+    ASSERT_EQ(game.startUp(), 0);
+    EXPECT_TRUE(qs::NetworkManager::getInstance().isStarted());
+    game.shutDown();
+    EXPECT_FALSE(qs::NetworkManager::getInstance().isStarted());
+    expectInOrder(qstest::logMessages(),
+                  {"Input manager started.", "Network manager started.", "Resource manager started.",
+                   "Resource manager stopped", "Network manager stopped", "Input manager stopped"});
 }
 
 TEST(GameManager, SeedsTheGenerator) {
