@@ -1,10 +1,14 @@
 #include "DisplayTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include "TestSupport.h"
 #include "core/Config.h"
@@ -13,12 +17,28 @@
 
 namespace qstest {
 
+namespace {
+
+// Mesa's driver is unloaded when the last GL context and X connection close, and blocks it
+// still holds are then reported as leaks at exit. One context kept for the whole process
+// (reachable through this pointer) keeps the driver loaded until the leak check has run.
+void keepGraphicsDriverLoaded() {
+    static sf::Context* p_context = nullptr;
+    if (p_context) return;
+    p_context = new sf::Context;
+    p_context->setActive(false);
+}
+
+} // namespace
+
 int startDisplay(const std::string& config) {
     installFont();
     // Loading empty text would read the (absent) file; a harmless item keeps the defaults.
     qs::Config::getInstance().loadConfig(config.empty() ? "frame_time:33," : config);
     qs::LogManager::getInstance().startUp();
-    return qs::DisplayManager::getInstance().startUp();
+    int result = qs::DisplayManager::getInstance().startUp();
+    if (qs::DisplayManager::getInstance().getWindow()) keepGraphicsDriverLoaded();
+    return result;
 }
 
 void stopDisplay() {

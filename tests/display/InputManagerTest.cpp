@@ -107,8 +107,9 @@ TEST(KeyMap, EverySfmlCodeMapsToItsEngineKeyOrCodePlus97) {
             EXPECT_EQ(keyboard.getKeyboardAction(), qs::UNDEFINED_KEYBOARD_ACTION);
         }
     }
-    // Codes past SFML's range are shifted too, never indexed.
-    for (int code : {101, 500, -50}) {
+    // Codes past the table are shifted too, never indexed (kept within what SFML's key type
+    // can hold).
+    for (int code : {101, 127, -50, -128}) {
         sf::Event event;
         event.type = sf::Event::KeyPressed;
         event.key.code = static_cast<sf::Keyboard::Key>(code);
