@@ -464,3 +464,47 @@ TEST_F(InputWindow, KeyRepeatIsOffWhileStartedAndBackOnAfter) {
 }
 
 } // namespace
+
+namespace {
+
+// Asks the window to close on the third step; counts the steps the loop runs.
+class Closer : public qs::Object {
+public:
+    explicit Closer(qstest::FakeInput& init_fake) : fake(init_fake) {
+        registerInterest(qs::STEP_EVENT);
+    }
+    int eventHandler(const qs::Event* p_event) override {
+        if (p_event->getType() != qs::STEP_EVENT) return 0;
+        steps++;
+        if (steps == 3) fake.requestClose();
+        if (steps == 100) qs::GameManager::getInstance().setGameOver(true); // never hang
+        return 1;
+    }
+    qstest::FakeInput& fake;
+    int steps = 0;
+};
+
+TEST(GameLoopWindow, ClosingTheWindowEndsTheLoop) {
+    qstest::PrivateXServer server;
+    ASSERT_TRUE(server.ok());
+    qstest::installFont();
+    qstest::writeFile("qs-config.txt", "frame_time:10,\n");
+    qs::GameManager& game = qs::GameManager::getInstance();
+    ASSERT_EQ(game.startUp(), 0);
+    qs::LogManager::getInstance().setLogLevel(1);
+    sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
+    ASSERT_NE(p_window, nullptr);
+    qstest::FakeInput fake(p_window->getSystemHandle());
+    ASSERT_TRUE(fake.ok());
+    Closer* p_closer = new Closer(fake);
+
+    game.run();
+    EXPECT_TRUE(game.getGameOver());
+    EXPECT_GE(p_closer->steps, 3);
+    EXPECT_LE(p_closer->steps, 6);
+    game.shutDown();
+    EXPECT_TRUE(qstest::hasLine(
+        qstest::logMessages(), "InputManager::getInput(): Window close event. Setting game over."));
+}
+
+} // namespace
