@@ -46,7 +46,8 @@ DisplayManager::DisplayManager()
       window_horizontal_chars(0), window_vertical_chars(0), p_rectangle(nullptr),
       window_background_color(sf::Color::Black), p_text(nullptr), shake_duration(0),
       shake_scale_x(0), shake_scale_y(0), shake_offset_x(0), shake_offset_y(0), character_size(0),
-      cell_by_cell(false), p_glyph_texture(nullptr), glyphs() {
+      cell_by_cell(false), p_glyph_texture(nullptr), glyphs(), drawn_columns(0), drawn_rows(0),
+      window_drawn(true) {
     setType("DisplayManager");
 }
 
@@ -103,10 +104,14 @@ int DisplayManager::startUp() {
     log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                  static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 
-    sf::VideoMode mode(static_cast<unsigned int>(window_horizontal_pixels),
-                       static_cast<unsigned int>(window_vertical_pixels), 32);
-    p_window = new (std::nothrow) sf::RenderWindow(
-        mode, config.getWindowTitle(), static_cast<sf::Uint32>(config.getWindowStyle()));
+    // A size of 0 or less would reach the X server as a huge unsigned one, which ends the
+    // program instead of failing.
+    if (window_horizontal_pixels > 0 && window_vertical_pixels > 0) {
+        sf::VideoMode mode(static_cast<unsigned int>(window_horizontal_pixels),
+                           static_cast<unsigned int>(window_vertical_pixels), 32);
+        p_window = new (std::nothrow) sf::RenderWindow(
+            mode, config.getWindowTitle(), static_cast<sf::Uint32>(config.getWindowStyle()));
+    }
     if (!p_window || !p_window->isOpen()) {
         delete p_window;
         p_window = nullptr;

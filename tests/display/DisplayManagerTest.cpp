@@ -183,6 +183,18 @@ TEST(DisplayWindow, MissingFontFailsWithItsName) {
         lines, "DisplayManager::startUp(): Unable to load font from file 'no-such-font.ttf'."));
 }
 
+TEST(DisplayWindow, WindowWithoutPixelsIsRefused) {
+    for (const char* config : {"window_horizontal_pixels:0,", "window_vertical_pixels:-768,"}) {
+        EXPECT_EQ(startDisplay(config), -1) << config;
+        EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr);
+        std::vector<std::string> lines = logAfterStop();
+        EXPECT_TRUE(
+            qstest::hasLine(lines, "DisplayManager::startUp(): Unable to allocate window!"));
+        qs::Config::getInstance().loadConfig(
+            "window_horizontal_pixels:1024,window_vertical_pixels:768,");
+    }
+}
+
 TEST(DisplayCells, BackgroundRectangleSitsAFifthDownAndATenthLeft) {
     ASSERT_EQ(startDisplay("window_background_color:blue,"), 0);
     DisplayManager& display = DisplayManager::getInstance();
