@@ -50,6 +50,7 @@ public:
     int getHorizontalChars() const { return window_horizontal_chars; }
     int getVerticalChars() const { return window_vertical_chars; }
     /// The window, with the cells drawn so far flushed onto it; null when headless or stopped.
+    /// Fetch it anew for each drawing, so that drawing lands after the cells before it.
     sf::RenderWindow* getWindow();
     /// Sets the cell count and remakes the cell rectangle; the window is left as it is.
     void setHorizontalChars(int new_horizontal_chars);
