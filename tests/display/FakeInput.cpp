@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -149,9 +151,14 @@ PrivateXServer::PrivateXServer() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    // The sanitizer run preloads its runtime into the tests; the server must not get it.
+    std::vector<char*> env;
+    for (char** e = environ; *e; e++)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
+    env.push_back(nullptr);
     pid_t child = -1;
     int spawned =
-        posix_spawnp(&child, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
+        posix_spawnp(&child, "Xvfb", &actions, nullptr, const_cast<char**>(args), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
 
