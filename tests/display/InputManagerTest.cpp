@@ -2,6 +2,7 @@
 // objects through a window on an X server of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -119,15 +120,19 @@ TEST(KeyMap, EverySfmlCodeMapsToItsEngineKeyOrCodePlus97) {
 
 TEST(KeyMap, LogsTheKeyAtLevelFifteen) {
     qs::LogManager::getInstance().startUp();
-    qs::LogManager::getInstance().setLogLevel(15);
     sf::Event event;
     event.type = sf::Event::KeyPressed;
+    event.key.code = sf::Keyboard::B;
+    qs::LogManager::getInstance().setLogLevel(14);
+    InputManager::toEventKeyboard(event);
+    qs::LogManager::getInstance().setLogLevel(15);
     event.key.code = sf::Keyboard::A;
     InputManager::toEventKeyboard(event);
     qs::LogManager::getInstance().shutDown();
-    // A is engine key 36, which is the character '$'.
-    EXPECT_TRUE(qstest::hasLine(qstest::logMessages(),
-                                "InputManager::toEventKeyboard(): Keyboard event '$' (0)"));
+    std::vector<std::string> lines = qstest::logMessages();
+    // A is engine key 36, which is the character '$'; B is 37, '%'.
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::toEventKeyboard(): Keyboard event '$' (0)"));
+    EXPECT_FALSE(qstest::hasLine(lines, "InputManager::toEventKeyboard(): Keyboard event '%' (1)"));
 }
 
 TEST(KeyText, PrintableKeysGiveTheirCharacter) {
@@ -221,6 +226,67 @@ TEST(InputStartUp, HeadlessStartsAndPollsNothing) {
     EXPECT_TRUE(qstest::hasLine(lines, "InputManager::shutDown(): successfully stopped."));
     EXPECT_FALSE(qstest::hasLine(lines, "InputManager::getInput(): DisplayManager unexpectedly "
                                         "returned null window!"));
+}
+
+TEST(InputStartUp, HeadlessLinesAtTheirLevels) {
+    qstest::writeHeadlessConfig();
+    qs::Config::getInstance().loadConfig();
+    const std::string headless = "InputManager::startUp(): not doing input since in headless mode.";
+    const std::string started = "InputManager::startUp(): successfully started.";
+    const std::string stopped = "InputManager::shutDown(): successfully stopped.";
+    struct Case {
+        int level;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {headless}},
+        {4, {headless}},
+        {5, {headless, started, stopped}},
+    };
+    InputManager& input = InputManager::getInstance();
+    for (const Case& c : cases) {
+        qs::LogManager::getInstance().startUp();
+        qs::LogManager::getInstance().setLogLevel(c.level);
+        ASSERT_EQ(input.startUp(), 0);
+        input.shutDown();
+        qs::LogManager::getInstance().shutDown();
+        std::vector<std::string> lines;
+        for (const std::string& line : qstest::logMessages())
+            if (line.rfind("InputManager::", 0) == 0) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << "level " << c.level;
+    }
+}
+
+// A display started headless, then the configuration no longer headless: the display is
+// started but has no window. Input still starts; each poll says it has nothing to read.
+TEST(InputStartUp, DisplayWithoutWindowWarnsAndPollsNothing) {
+    qstest::writeHeadlessConfig();
+    qs::Config::getInstance().loadConfig();
+    qs::LogManager::getInstance().startUp();
+    ASSERT_EQ(qs::DisplayManager::getInstance().startUp(), 0);
+    qs::Config::getInstance().setHeadless(false);
+    InputManager& input = InputManager::getInstance();
+    EXPECT_EQ(input.startUp(), 0);
+    EXPECT_TRUE(input.isStarted());
+    {
+        Recorder recorder;
+        input.getInput();
+        input.getInput();
+        EXPECT_TRUE(recorder.seen.empty());
+    }
+    input.shutDown();
+    qs::LogManager::getInstance().shutDown();
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_TRUE(qstest::hasLine(lines, "InputManager::startUp(): Warning - DisplayManager "
+                                       "unexpectedly returned null window! Cannot disable "
+                                       "keyboard repeat."));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "InputManager::getInput(): DisplayManager unexpectedly returned null "
+                         "window!"),
+              2);
+    EXPECT_FALSE(qstest::hasLine(lines, "InputManager::startUp(): Keyboard repeated disabled."));
+    EXPECT_FALSE(qstest::hasLine(lines, "InputManager::shutDown(): Keyboard repeat enabled."));
 }
 
 TEST(InputStartUp, NeedsTheDisplayStartedFirst) {
@@ -460,7 +526,19 @@ TEST_F(InputWindow, KeyRepeatIsOffWhileStartedAndBackOnAfter) {
         pressed += event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::D;
     fake->key("d", false);
     EXPECT_GT(pressed, 1);
+    // Both lines are level 2.
+    qs::LogManager::getInstance().setLogLevel(1);
     ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+    InputManager::getInstance().shutDown();
+    ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+    qs::LogManager::getInstance().flush();
+    lines = qstest::logMessages();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "InputManager::startUp(): Keyboard repeated disabled."),
+              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "InputManager::shutDown(): Keyboard repeat enabled."),
+              1);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Shapes: defaults, setters, text form, and each type's pixels in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/utility.h"
 #include "media/DisplayManager.h"
 #include "media/Shape.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -110,14 +113,31 @@ TEST(ShapeText, NamedByType) {
     }
 }
 
-TEST(ShapeHeadless, DrawOnlyLogs) {
+TEST(ShapeHeadless, DrawOnlyLogsAtLevelFive) {
     startHeadless();
-    qs::LogManager::getInstance().setLogLevel(5);
     Shape shape;
+    qs::LogManager::getInstance().setLogLevel(4);
+    shape.draw(Vector(3, 3));
+    qs::LogManager::getInstance().setLogLevel(5);
     shape.draw(Vector(3, 3));
     qs::LogManager::getInstance().shutDown();
-    EXPECT_TRUE(qstest::hasLine(qstest::logMessages(),
-                                "Shape::draw(): DisplayManager window not defined."));
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Shape::draw(): DisplayManager window not defined."),
+        1);
+}
+
+TEST(ShapeWindow, DrawingLogsThePixelAtLevelTwenty) {
+    ASSERT_EQ(qstest::startDisplay(), 0);
+    Shape shape;
+    qs::LogManager::getInstance().setLogLevel(19);
+    shape.draw(Vector(20, 10));
+    qs::LogManager::getInstance().setLogLevel(20);
+    shape.draw(Vector(20.5f, 10));
+    qstest::stopDisplay();
+    std::vector<std::string> lines = qstest::logMessages();
+    EXPECT_FALSE(qstest::hasLine(lines, "Shape::draw(): Drawing at (256.00, 320.00)"));
+    EXPECT_TRUE(qstest::hasLine(lines, "Shape::draw(): Drawing at (262.40, 320.00)"));
 }
 
 // Cell (20, 10) is pixel (256, 320); the boxes follow from SFML's circle shape placed as
@@ -157,6 +177,71 @@ TEST(ShapeWindow, EachTypeCoversItsBox) {
             }
             EXPECT_LT(top_row * 2, base_row);
         }
+        display.swapBuffers();
+    }
+    qstest::stopDisplay();
+}
+
+// The view's corner is taken off before scaling to pixels; the square's radius is the size
+// over the font scale read at the draw. Boxes as in the test above.
+TEST(ShapeWindow, PlacementFollowsTheViewAndTheSquareTheFontScale) {
+    ASSERT_EQ(qstest::startDisplay(), 0);
+    qs::DisplayManager& display = qs::DisplayManager::getInstance();
+    struct Case {
+        qs::ShapeType type;
+        float font_scale;
+        Vector view_corner;
+        Vector at; // always cell (20, 10) of the view
+        qstest::PixelBox box;
+    };
+    const Case cases[] = {
+        {qs::CIRCLE, 2, Vector(5, 2), Vector(25, 12), {245, 308, 290, 355}},
+        {qs::TRIANGLE, 2, Vector(-10, 3), Vector(10, 13), {246, 308, 266, 325}},
+        {qs::SQUARE, 2, Vector(7, -4), Vector(27, 6), {260, 315, 276, 331}},
+        // Radius 24 from (268, 306.29): side 24 * sqrt(2).
+        {qs::SQUARE, 1, Vector(0, 0), Vector(20, 10), {251, 323, 284, 356}},
+        // Radius 6: side 6 * sqrt(2).
+        {qs::SQUARE, 4, Vector(0, 0), Vector(20, 10), {264, 311, 271, 318}},
+    };
+    for (const Case& c : cases) {
+        qs::Config::getInstance().setFontScale(c.font_scale);
+        qs::WorldManager::getInstance().setView(qs::Box(c.view_corner, 80, 24));
+        Shape shape;
+        shape.setSize(24);
+        shape.setType(c.type);
+        shape.setColor(qs::GREEN);
+        shape.draw(c.at);
+        qstest::PixelBox box = qstest::boxOf(capture(), sf::Color::Green);
+        std::string what = qs::toString(shape) + " scale " + qs::toString(c.font_scale);
+        EXPECT_NEAR(box.left, c.box.left, 1) << what;
+        EXPECT_NEAR(box.top, c.box.top, 1) << what;
+        EXPECT_NEAR(box.right, c.box.right, 1) << what;
+        EXPECT_NEAR(box.bottom, c.box.bottom, 1) << what;
+        display.swapBuffers();
+    }
+    qstest::stopDisplay();
+}
+
+// A circle's point count is its size, at least 3 and at most 10: the pixels it fills are the
+// area of that regular polygon, n / 2 * r^2 * sin(2 pi / n) with the size as radius.
+TEST(ShapeWindow, CirclePointsFollowTheSize) {
+    ASSERT_EQ(qstest::startDisplay(), 0);
+    qs::DisplayManager& display = qs::DisplayManager::getInstance();
+    struct Case {
+        float size;
+        int points;
+    };
+    // Rounding would give 3.9 four points and 7.9 eight; no cap would give 24 and 40.
+    const Case cases[] = {{2.5f, 3}, {3.9f, 3}, {7.9f, 7}, {24, 10}, {40, 10}};
+    for (const Case& c : cases) {
+        Shape shape;
+        shape.setSize(c.size);
+        shape.setColor(qs::GREEN);
+        shape.draw(Vector(20, 10));
+        double area = c.points / 2.0 * c.size * c.size * std::sin(2 * std::acos(-1.0) / c.points);
+        int filled = qstest::countOf(capture(), sf::Color::Green);
+        // The edge pixels' centres fall either way: a little slack, well below the next count.
+        EXPECT_NEAR(filled, area, 2 + area / 100) << "size " << c.size;
         display.swapBuffers();
     }
     qstest::stopDisplay();
