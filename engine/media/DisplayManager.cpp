@@ -8,6 +8,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -25,16 +26,58 @@ const int MAX_DRAWN_TILES = 1 << 22;
 
 const float INF = std::numeric_limits<float>::infinity();
 
+// A batch is handed to the driver in parts of this many quads, so that a software rasteriser
+// works on one part while the next is collected instead of on all of them at the swap.
+const std::size_t PART_QUADS = 1024;
+
 // SFML's font page keeps a 2 x 2 opaque white square at its top-left corner; sampling its
 // middle lets the cell backgrounds share the glyphs' texture, and so their vertex array.
 const sf::Vector2f WHITE_TEXEL(1, 1);
 
+void setQuad(sf::Vertex* quad, float left, float top, float right, float bottom, sf::Color color,
+             float u1, float v1, float u2, float v2) {
+    quad[0] = sf::Vertex(sf::Vector2f(left, top), color, sf::Vector2f(u1, v1));
+    quad[1] = sf::Vertex(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
+    quad[2] = sf::Vertex(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
+    quad[3] = sf::Vertex(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
+}
+
 void appendQuad(std::vector<sf::Vertex>& quads, float left, float top, float right, float bottom,
                 sf::Color color, float u1, float v1, float u2, float v2) {
-    quads.emplace_back(sf::Vector2f(left, top), color, sf::Vector2f(u1, v1));
-    quads.emplace_back(sf::Vector2f(right, top), color, sf::Vector2f(u2, v1));
-    quads.emplace_back(sf::Vector2f(right, bottom), color, sf::Vector2f(u2, v2));
-    quads.emplace_back(sf::Vector2f(left, bottom), color, sf::Vector2f(u1, v2));
+    quads.resize(quads.size() + 4);
+    setQuad(&quads[quads.size() - 4], left, top, right, bottom, color, u1, v1, u2, v2);
+}
+
+// A pixel is drawn by the quads its centre falls in. Edges reach the rasteriser snapped to a
+// fraction of a pixel, so a centre closer than this to an edge may fall on either side.
+const float SNAP = 1.0f / 64;
+
+// No pixel centre lies in [from, to).
+bool noCentre(float from, float to) {
+    return !(from < to) || std::ceil(from - 0.5f) + 0.5f >= to;
+}
+
+// Every pixel centre that [from, to) may hold, [cover_from, cover_to) surely holds.
+bool covers(float cover_from, float cover_to, float from, float to) {
+    return noCentre(from - SNAP, cover_from + SNAP) && noCentre(cover_to - SNAP, to + SNAP);
+}
+
+// Takes [cut_from, cut_to) off a quad's span [from, to) on one axis when one piece is left,
+// moving the texture coordinates in proportion (a bold glyph's texels are not one to one with
+// pixels); false when the cut reaches neither end.
+bool cutSpan(float& from, float& to, float& t_from, float& t_to, float cut_from, float cut_to) {
+    float scale = (t_to - t_from) / (to - from);
+    if (cut_from > from && noCentre(cut_to - SNAP, to + SNAP)) {
+        t_to = t_from + (cut_from - from) * scale;
+        to = cut_from;
+        return true;
+    }
+    if (cut_to < to && noCentre(from - SNAP, cut_from + SNAP)) {
+        t_from = t_to - (to - cut_to) * scale;
+        from = cut_to;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -47,7 +90,7 @@ DisplayManager::DisplayManager()
       window_background_color(sf::Color::Black), p_text(nullptr), shake_duration(0),
       shake_scale_x(0), shake_scale_y(0), shake_offset_x(0), shake_offset_y(0), character_size(0),
       cell_by_cell(false), p_glyph_texture(nullptr), glyphs(), drawn_columns(0), drawn_rows(0),
-      window_drawn(true) {
+      window_drawn(true), glyph_pending(false), pending(), gl_flush(nullptr) {
     setType("DisplayManager");
 }
 
@@ -62,8 +105,10 @@ DisplayManager& DisplayManager::getInstance() {
 
 void DisplayManager::freeObjects() {
     cells.clear();
+    glyph_pending = false;
     window_drawn = true;
     p_glyph_texture = nullptr;
+    gl_flush = nullptr;
     // The font's pages are textures: release them while the window's context still exists.
     font = sf::Font();
     if (p_window) {
@@ -125,6 +170,8 @@ int DisplayManager::startUp() {
         int y = (static_cast<int>(desktop.height) - window_vertical_pixels) / 2;
         p_window->setPosition(sf::Vector2i(x > 0 ? x : 0, y > 0 ? y : 0));
     }
+    // The window's context is the current one now.
+    gl_flush = sf::Context::getFunction("glFlush");
     p_window->setMouseCursorVisible(config.getShowMouse());
     p_window->setVerticalSyncEnabled(true);
 
@@ -222,6 +269,7 @@ void DisplayManager::resizeDrawn() {
 void DisplayManager::resetDrawn() {
     std::fill(drawn.begin(), drawn.end(), NOTHING);
     window_drawn = drawn_columns == 0;
+    glyph_pending = false;
 }
 
 namespace {
@@ -262,28 +310,65 @@ void DisplayManager::markDrawn(const Area& area) {
     }
 }
 
+DisplayManager::Area DisplayManager::drawnUnder(const Area& area) const {
+    int x0 = tileOf(area.left, drawn_columns), x1 = tileOf(area.right, drawn_columns);
+    int y0 = tileOf(area.top, drawn_rows), y1 = tileOf(area.bottom, drawn_rows);
+    Area cover = NOTHING;
+    for (int y = y0; y <= y1; y++) {
+        const Area* row =
+            &drawn[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns)];
+        for (int x = x0; x <= x1; x++) {
+            const Area& tile = row[x];
+            float l = std::max(area.left, tile.left), r = std::min(area.right, tile.right);
+            float t = std::max(area.top, tile.top), b = std::min(area.bottom, tile.bottom);
+            if (l >= r || t >= b) continue;
+            cover.left = std::min(cover.left, l);
+            cover.top = std::min(cover.top, t);
+            cover.right = std::max(cover.right, r);
+            cover.bottom = std::max(cover.bottom, b);
+        }
+    }
+    return cover;
+}
+
+void DisplayManager::commitGlyph() {
+    if (!glyph_pending) return;
+    glyph_pending = false;
+    markDrawn({pending.left, pending.top, pending.right, pending.bottom});
+}
+
+bool DisplayManager::clipGlyph(const Area& background) {
+    GlyphQuad& g = pending;
+    const Area& b = background;
+    if (!(b.left < g.right && g.left < b.right && b.top < g.bottom && g.top < b.bottom))
+        return true;
+    bool across = covers(b.left, b.right, g.left, g.right);
+    bool down = covers(b.top, b.bottom, g.top, g.bottom);
+    if (across && down) {
+        cells.resize(cells.size() - 4);
+        glyph_pending = false;
+        return true;
+    }
+    // A cut across the glyph's middle, or into a corner, would leave more than one quad.
+    if (!(down && cutSpan(g.left, g.right, g.u1, g.u2, b.left, b.right)) &&
+        !(across && cutSpan(g.top, g.bottom, g.v1, g.v2, b.top, b.bottom)))
+        return false;
+    sf::Vertex* quad = &cells[cells.size() - 4];
+    setQuad(quad, g.left, g.top, g.right, g.bottom, quad->color, g.u1, g.v1, g.u2, g.v2);
+    return true;
+}
+
 void DisplayManager::appendBackground(float left, float top, float right, float bottom) {
+    const Area cell{left, top, right, bottom};
+    // Over nothing but the glyph just before it, a background is the same as cutting that
+    // glyph short, which saves a quad.
+    if (!window_drawn && glyph_pending && drawnUnder(cell).empty() && clipGlyph(cell)) return;
+    commitGlyph();
     if (!window_drawn) {
         // Each tile holds the box of what was drawn inside it since the clear; the part of the
         // background to paint is what those boxes leave of it.
-        int x0 = tileOf(left, drawn_columns), x1 = tileOf(right, drawn_columns);
-        int y0 = tileOf(top, drawn_rows), y1 = tileOf(bottom, drawn_rows);
-        Area cover = NOTHING;
-        for (int y = y0; y <= y1; y++) {
-            const Area* row =
-                &drawn[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns)];
-            for (int x = x0; x <= x1; x++) {
-                const Area& tile = row[x];
-                float l = std::max(left, tile.left), r = std::min(right, tile.right);
-                float t = std::max(top, tile.top), b = std::min(bottom, tile.bottom);
-                if (l >= r || t >= b) continue;
-                cover.left = std::min(cover.left, l);
-                cover.top = std::min(cover.top, t);
-                cover.right = std::max(cover.right, r);
-                cover.bottom = std::max(cover.bottom, b);
-            }
-        }
-        if (cover.left >= cover.right) return; // background over background
+        Area cover = drawnUnder(cell);
+        if (cover.empty()) return; // background over background
         // A pixel of margin against rounding; the edges that reach the cell's stay exact.
         left = std::max(left, cover.left - 1);
         top = std::max(top, cover.top - 1);
@@ -295,6 +380,7 @@ void DisplayManager::appendBackground(float left, float top, float right, float 
 }
 
 void DisplayManager::flush() {
+    commitGlyph();
     if (!p_window || cells.empty()) return;
     p_window->draw(cells.data(), cells.size(), sf::Quads, sf::RenderStates(p_glyph_texture));
     cells.clear();
@@ -364,10 +450,19 @@ int DisplayManager::drawCharacter(Vector world_pos, char ch, unsigned char r, un
     appendBackground(left, top, left + width, top + height);
     const GlyphQuad& quad = glyphs[static_cast<unsigned char>(ch)];
     if (quad.visible) {
-        Area area{x + quad.left, y + quad.top, x + quad.right, y + quad.bottom};
-        appendQuad(cells, area.left, area.top, area.right, area.bottom, fill, quad.u1, quad.v1,
-                   quad.u2, quad.v2);
-        markDrawn(area);
+        commitGlyph();
+        pending = quad;
+        pending.left += x;
+        pending.top += y;
+        pending.right += x;
+        pending.bottom += y;
+        appendQuad(cells, pending.left, pending.top, pending.right, pending.bottom, fill,
+                   pending.u1, pending.v1, pending.u2, pending.v2);
+        glyph_pending = true;
+        if (cells.size() >= 4 * PART_QUADS) {
+            flush();
+            if (gl_flush) gl_flush();
+        }
     }
     return 0;
 }

@@ -33,8 +33,9 @@ enum Justification : int {
 /// The one game window: a grid of character cells over a window of pixels.
 ///
 /// Cells are collected into one vertex array in drawing order (background, then glyph, for
-/// each cell) and drawn with a single call at the buffer swap or when anything else is about
-/// to draw on the window, which gives the same pixels as drawing each cell on its own.
+/// each cell) and drawn in parts of many cells, the last at the buffer swap or when anything
+/// else is about to draw on the window, which gives the same pixels as drawing each cell on
+/// its own.
 class DisplayManager : public Manager {
 public:
     static DisplayManager& getInstance();
@@ -93,9 +94,10 @@ private:
         float left, top, right, bottom;
         float u1, v1, u2, v2;
     };
-    /// A pixel box; empty while left > right.
+    /// A pixel box.
     struct Area {
         float left, top, right, bottom;
+        bool empty() const { return !(left < right); }
     };
     static const Area NOTHING;
     void cacheGlyphs();
@@ -105,6 +107,13 @@ private:
     void resizeDrawn();
     /// Records that an area of the window no longer shows the background.
     void markDrawn(const Area& area);
+    /// The box of what the tiles record as drawn inside an area; empty when nothing is.
+    Area drawnUnder(const Area& area) const;
+    /// Records the pending glyph as drawn; it is no longer open to clipping.
+    void commitGlyph();
+    /// Cuts the part under a background off the pending glyph, when that leaves one quad
+    /// with the same pixels; false when the background must be drawn instead.
+    bool clipGlyph(const Area& background);
     void appendBackground(float left, float top, float right, float bottom);
     /// The window for drawing an area outside the cells: flushed, the area recorded.
     sf::RenderWindow* windowFor(const Area& area);
@@ -131,12 +140,17 @@ private:
     GlyphQuad glyphs[256];              ///< by byte value
 
     // Cell backgrounds are the clear colour, so one only changes pixels where something was
-    // drawn since the clear. Per cell-sized bucket of the window, the box of what was drawn
-    // there lets each background shrink to that part, or vanish.
-    std::vector<Area> drawn; ///< by bucket, row by row
-    int drawn_columns;       ///< buckets across; 0 when not tracking
-    int drawn_rows;          ///< buckets down
+    // drawn since the clear. Per tile of the window, the box of what was drawn there lets
+    // each background shrink to that part, or vanish.
+    std::vector<Area> drawn; ///< by tile, row by row
+    int drawn_columns;       ///< tiles across; 0 when not tracking
+    int drawn_rows;          ///< tiles down
     bool window_drawn;       ///< drawn on from outside the cells: backgrounds drawn whole
+    // The last quad of the batch, while it is a glyph, stays out of the tiles: a background
+    // that only cuts into it can clip it instead of being drawn over it.
+    bool glyph_pending; ///< the last four vertices are a glyph not yet in the tiles
+    GlyphQuad pending;  ///< that glyph's quad in the window
+    void (*gl_flush)(); ///< the driver's glFlush: starts it on the cells drawn so far
 };
 
 /// Pixels per cell horizontally.

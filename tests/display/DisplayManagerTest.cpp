@@ -345,6 +345,84 @@ TEST_P(BatchMatchesCellByCell, FullScreenAndScatteredOverlappingCells) {
     stopDisplay();
 }
 
+// Strings of cells, each starting at a cell position.
+struct Scene {
+    const char* name;
+    std::vector<std::pair<Vector, std::string>> rows;
+    bool painted_first; // the window is drawn on from outside before the cells
+    int shake;          // shake scale of the frame
+};
+
+sf::Image drawScene(bool cell_by_cell, const Scene& scene) {
+    DisplayManager& display = DisplayManager::getInstance();
+    display.setCellByCell(cell_by_cell);
+    display.shake(scene.shake, scene.shake, scene.shake > 0 ? 1 : 0, false);
+    // The same seed both ways: the same shake offsets, the same colours.
+    std::srand(3);
+    display.swapBuffers();
+    if (scene.painted_first) display.getWindow()->clear(sf::Color(90, 40, 20));
+    for (const auto& row : scene.rows)
+        for (std::size_t i = 0; i < row.second.size(); i++)
+            display.drawCharacter(
+                Vector(row.first.getX() + static_cast<float>(i), row.first.getY()), row.second[i],
+                static_cast<qs::Color>(1 + std::rand() % 7));
+    sf::Image image = capture();
+    display.swapBuffers();
+    return image;
+}
+
+// A background over nothing but the glyph before it cuts that glyph short instead of being
+// drawn; each way a glyph can be cut, or must not be, gives the pixels of drawing cell by cell.
+TEST_P(BatchMatchesCellByCell, GlyphsCutByTheBackgroundsAfterThem) {
+    ASSERT_EQ(startDisplay(GetParam().config), 0);
+    const std::vector<Scene> scenes = {
+        {"a glyph with nothing after it", {{Vector(10, 5), "W"}}, false, 0},
+        {"tall glyphs rising above the next background",
+         {{Vector(5, 3), "bdfhklij|{}W"}, {Vector(5, 4), "HIJKL0123"}},
+         false,
+         0},
+        {"descenders over the row below",
+         {{Vector(5, 8), "gjpqy|gjpqy@Q"}, {Vector(5, 9), "MWMWMWMWMWMWM"}},
+         false,
+         0},
+        {"a background over the whole glyph",
+         {{Vector(20, 5), "."}, {Vector(20, 5), "M"}},
+         false,
+         0},
+        {"the left part cut", {{Vector(30, 5), "M"}, {Vector(29.5f, 5), "#"}}, false, 0},
+        {"the bottom and the top cut",
+         {{Vector(40, 5), "|"},
+          {Vector(40, 5.5f), "-"},
+          {Vector(45, 5), "|"},
+          {Vector(45, 4.5f), "-"}},
+         false,
+         0},
+        {"cut twice, by cells without a glyph",
+         {{Vector(60, 5), "M "}, {Vector(60, 5.4f), " "}, {Vector(62, 5), "W"}},
+         false,
+         0},
+        {"a corner overlap", {{Vector(50, 5), "W"}, {Vector(50.5f, 5.5f), "W"}}, false, 0},
+        {"a window drawn on first",
+         {{Vector(5, 3), "bdfhklij|{}W"}, {Vector(5, 4), "gjpqy.MW"}},
+         true,
+         0},
+        {"glyphs shaken off their backgrounds",
+         {{Vector(5, 8), "gjpqy|WMbdfh"}, {Vector(5, 9), "MWMW.,MWMWMW"}},
+         false,
+         3},
+    };
+    for (const Scene& scene : scenes) {
+        sf::Image batched = drawScene(false, scene);
+        sf::Image reference = drawScene(true, scene);
+        qstest::ImageDiff diff = qstest::compareImages(batched, reference);
+        EXPECT_LE(diff.max_channel, 1) << scene.name << ": " << diff.pixels << " pixels differ";
+        EXPECT_LT(diff.pixels, 20) << scene.name;
+        int pixels = static_cast<int>(batched.getSize().x * batched.getSize().y);
+        EXPECT_LT(qstest::countOf(batched, sf::Color::Black), pixels) << scene.name;
+    }
+    stopDisplay();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BatchMatchesCellByCell,
                          testing::Values(Screen{"Default", "frame_time:33,", 80, 24},
                                          Screen{"Large",
