@@ -5,9 +5,9 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include "TestSupport.h"
+#include "WindowCapture.h"
 #include "core/Box.h"
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -91,12 +91,8 @@ TEST(Box, DrawsItsEdgesThroughTheCellCentres) {
     p_window->clear(sf::Color::Black);
 
     qs::Box(qs::Vector(2, 1), 4, 2).draw();
-    sf::Texture texture;
-    ASSERT_TRUE(texture.create(p_window->getSize().x, p_window->getSize().y));
-    texture.update(*p_window);
-    sf::Image image = texture.copyToImage();
-    if (const char* dir = std::getenv("QS_SAVE_CAPTURES"))
-        image.saveToFile(std::string(dir) + "/box.png");
+    sf::Image image = qstest::captureWindow("box");
+    ASSERT_EQ(image.getSize().x, p_window->getSize().x);
 
     // Corners at the centres of cells (2,1) and (6,3): pixels (32,48) and (83.2,112).
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;

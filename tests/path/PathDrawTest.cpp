@@ -7,9 +7,9 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include "TestSupport.h"
+#include "WindowCapture.h"
 #include "core/Box.h"
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -18,17 +18,6 @@
 #include "world/WorldManager.h"
 
 namespace {
-
-sf::Image capture() {
-    sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
-    sf::Texture texture;
-    texture.create(p_window->getSize().x, p_window->getSize().y);
-    texture.update(*p_window);
-    sf::Image image = texture.copyToImage();
-    if (const char* dir = std::getenv("QS_SAVE_CAPTURES"))
-        image.saveToFile(std::string(dir) + "/path-dots.png");
-    return image;
-}
 
 /// Red pixels inside the cell (x, y) of the default 80 x 24 cells on 1024 x 768 pixels.
 int redInCell(const sf::Image& image, int x, int y) {
@@ -55,7 +44,7 @@ TEST(PathDraw, DotsMarkTheNodesStillAhead) {
     path.setNodes({qs::Vector(2, 1), qs::Vector(3, 2), qs::Vector(4, 2), qs::Vector(10, 5)});
     path++;
     EXPECT_EQ(path.draw(qs::RED), 0);
-    sf::Image image = capture();
+    sf::Image image = qstest::captureWindow("path-dots");
     EXPECT_EQ(redInCell(image, 2, 1), 0) << "a node already passed is not drawn";
     for (auto [x, y] : {std::pair{3, 2}, {4, 2}, {10, 5}})
         EXPECT_GT(redInCell(image, x, y), 0) << x << ", " << y;

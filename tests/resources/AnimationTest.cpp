@@ -7,9 +7,9 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include "ResourceTest.h"
+#include "WindowCapture.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "media/Animation.h"
@@ -411,15 +411,6 @@ TEST_F(Deserialize, RoundTripsThroughSerialize) {
 
 // In a real window: a frame lays its cells out exactly as the same characters drawn one
 // by one at the centred positions.
-sf::Image capture(qs::DisplayManager& display) {
-    display.flush();
-    sf::RenderWindow* window = display.getWindow();
-    sf::Texture texture;
-    texture.create(window->getSize().x, window->getSize().y);
-    texture.update(*window);
-    return texture.copyToImage();
-}
-
 bool samePixels(const sf::Image& a, const sf::Image& b) {
     if (a.getSize() != b.getSize()) return false;
     const sf::Uint8* pa = a.getPixelsPtr();
@@ -466,19 +457,19 @@ TEST(FrameWindow, CellsLieCentredOnThePosition) {
         SCOPED_TRACE(c.frame.getString());
         window.clear();
         ASSERT_EQ(c.frame.draw(qs::Vector(10, 5), qs::GREEN, c.transparent), 0);
-        sf::Image drawn = capture(display);
+        sf::Image drawn = qstest::captureWindow("frame");
 
         window.clear();
         for (const Cell& cell : c.cells)
             display.drawCharacter(qs::Vector(cell.x, cell.y), cell.c, qs::GREEN);
-        sf::Image expected = capture(display);
+        sf::Image expected = qstest::captureWindow("frame");
         EXPECT_TRUE(samePixels(drawn, expected));
 
         // The comparison can tell: one cell further right differs.
         window.clear();
         for (const Cell& cell : c.cells)
             display.drawCharacter(qs::Vector(cell.x + 1, cell.y), cell.c, qs::GREEN);
-        EXPECT_FALSE(samePixels(drawn, capture(display)));
+        EXPECT_FALSE(samePixels(drawn, qstest::captureWindow("frame")));
     }
 
     // A sprite draws its frames in its own colour.
@@ -489,13 +480,13 @@ TEST(FrameWindow, CellsLieCentredOnThePosition) {
     s.addFrame(qs::Frame(3, 1, "a#c"));
     window.clear();
     ASSERT_EQ(s.draw(0, qs::Vector(10, 5), '#'), 0);
-    sf::Image drawn = capture(display);
+    sf::Image drawn = qstest::captureWindow("frame");
     window.clear();
     qs::Frame(3, 1, "a#c").draw(qs::Vector(10, 5), qs::RED, '#');
-    EXPECT_TRUE(samePixels(drawn, capture(display)));
+    EXPECT_TRUE(samePixels(drawn, qstest::captureWindow("frame")));
     window.clear();
     qs::Frame(3, 1, "a#c").draw(qs::Vector(10, 5), qs::WHITE, '#');
-    EXPECT_FALSE(samePixels(drawn, capture(display)));
+    EXPECT_FALSE(samePixels(drawn, qstest::captureWindow("frame")));
 
     display.shutDown();
     qs::LogManager::getInstance().shutDown();

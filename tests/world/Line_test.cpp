@@ -6,9 +6,9 @@
 #include <string>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include "TestSupport.h"
+#include "WindowCapture.h"
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "media/DisplayManager.h"
@@ -16,16 +16,6 @@
 #include "world/WorldManager.h"
 
 namespace {
-
-sf::Image capture(sf::RenderWindow* p_window) {
-    sf::Texture texture;
-    texture.create(p_window->getSize().x, p_window->getSize().y);
-    texture.update(*p_window);
-    sf::Image image = texture.copyToImage();
-    if (const char* dir = std::getenv("QS_SAVE_CAPTURES"))
-        image.saveToFile(std::string(dir) + "/line.png");
-    return image;
-}
 
 TEST(LineDraw, FromCellCentreToCellCentreInWhite) {
     qstest::installFont();
@@ -43,7 +33,7 @@ TEST(LineDraw, FromCellCentreToCellCentreInWhite) {
     p_window->clear(sf::Color::Black);
     qs::Line(qs::Vector(0, 0), qs::Vector(10, 0)).draw();   // y 16, x 6.4 to 134.4
     qs::Line(qs::Vector(20, 2), qs::Vector(20, 10)).draw(); // x 262.4, y 80 to 336
-    sf::Image image = capture(p_window);
+    sf::Image image = qstest::captureWindow("line");
 
     auto white = [&](int x, int y) { return image.getPixel(x, y) == sf::Color::White; };
     EXPECT_TRUE(white(70, 16));
