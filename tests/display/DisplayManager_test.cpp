@@ -300,6 +300,9 @@ struct Screen {
     int columns, rows;
 };
 
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+
 class BatchMatchesCellByCell : public testing::TestWithParam<Screen> {};
 
 sf::Image drawCells(bool cell_by_cell, const std::vector<std::pair<Vector, int>>& cells,
