@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (window ones under Xvfb when no display is there).
+# Builds the benchmarks in Release and runs each one; arguments go to every benchmark.
+# Window benchmarks run under their own Xvfb when no display is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh build -DQS_BENCH=ON -DCMAKE_BUILD_TYPE=Release
-run() { for b in build/bench/bench_*; do [ -x "$b" ] && (cd build && "./bench/$(basename "$b")" "$@"); done; }
+bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF -DQS_BENCH=ON
+# No sound card here: OpenAL Soft writes to a null device instead.
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+run() {
+  for b in build-bench/bench/bench_*; do
+    [ -x "$b" ] && (cd build-bench && "./bench/$(basename "$b")" "$@")
+  done
+}
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" bash -c "$(declare -f run); run $*"
+  export -f run
+  xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" bash -c 'run "$@"' run "$@"
 else
   run "$@"
 fi
