@@ -76,7 +76,6 @@ public:
     /// Draws every cell at once with its own rectangle and text: the reference the batch is
     /// measured against.
     void setCellByCell(bool new_cell_by_cell);
-    bool getCellByCell() const { return cell_by_cell; }
     /// The glyphs' character size in pixels.
     unsigned int getCharacterSize() const { return character_size; }
     int getShakeOffsetX() const { return shake_offset_x; }

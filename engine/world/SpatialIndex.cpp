@@ -23,10 +23,6 @@ void SpatialIndex::setEnabled(bool new_enabled) {
     enabled = new_enabled;
 }
 
-bool SpatialIndex::isEnabled() {
-    return enabled;
-}
-
 SpatialIndex::SpatialIndex()
     : buckets(INITIAL_BUCKETS), entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
 

@@ -35,7 +35,6 @@ public:
 
     /// Lets every index answer (the default) or makes callers scan, to compare the two.
     static void setEnabled(bool enabled);
-    static bool isEnabled();
 
 private:
     struct Cells {
