@@ -1,7 +1,9 @@
 #include "core/Config.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/LogManager.h"
 #include "core/utility.h"
@@ -30,7 +32,10 @@ Config& Config::getInstance() {
 std::string Config::readConfig() const {
     const char* from_env = std::getenv("QUASSET_CONFIG");
     std::string file_name = from_env ? from_env : DEFAULT_CONFIG_FILE;
-    std::ifstream in(file_name, std::ios::binary);
+    std::ifstream in;
+    // A directory opens as a stream that reads nothing; it is no configuration file either.
+    std::error_code error;
+    if (!std::filesystem::is_directory(file_name, error)) in.open(file_name, std::ios::binary);
     if (!in.is_open()) {
         LogManager::getInstance().writeLog(
             1, "Config::readConfig(): Cannot open Quasset configuration file '%s'.",
@@ -53,7 +58,9 @@ std::string Config::match(std::string key) const {
 void Config::loadConfig(std::string new_config) {
     if (new_config.empty()) new_config = readConfig();
     config = new_config;
+    // One parse for every key: each key is then looked up in the items it left.
     qs::match(config, "");
+    auto match = [](const char* key) { return qs::match("", key); };
 
     std::string value;
     auto integer = [&](const char* key, void (Config::*set)(int)) {

@@ -1,13 +1,16 @@
 #include "core/GameManager.h"
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/EventStep.h"
 #include "core/LogManager.h"
 #include "core/Platform.h"
+#include "core/utility.h"
 #include "media/DisplayManager.h"
 #include "media/InputManager.h"
 #include "media/ResourceManager.h"
@@ -23,6 +26,43 @@ const char* const STARS = "****************************************************"
 const float VERSION = 4.17f;
 // The working directory is reported only when it fits this buffer.
 const std::size_t WORKING_DIRECTORY_BUFFER = 256;
+
+// The frame time in microseconds, held where the step's 32-bit arithmetic and the clock
+// (which measures below 2^31 microseconds) still hold it.
+int frameMicroseconds(int frame_time) {
+    const int most = INT_MAX / 2 / 1000;
+    if (frame_time > most) frame_time = most;
+    if (frame_time < -most) frame_time = -most;
+    return frame_time * 1000;
+}
+
+// What is left of the step, kept within the int range whatever the clock showed.
+int remaining(int frame_us, int loop_time, int oversleep) {
+    long long left = static_cast<long long>(frame_us) - loop_time - oversleep;
+    if (left > INT_MAX) return INT_MAX;
+    if (left < INT_MIN) return INT_MIN;
+    return static_cast<int>(left);
+}
+
+// The network's share of a step: as a server, one accept; then passes over the connections,
+// each sending DATA for every connection with a whole message waiting, repeated while the last
+// pass had one and 0.2 of the frame time has not passed since the accept.
+void pollNetwork(const Clock& game_clock, int frame_time) {
+    NetworkManager& network = NetworkManager::getInstance();
+    if (network.isServer()) network.accept();
+    // Figured in single precision: for long frames it differs from the exact fifth.
+    const int share =
+        static_cast<int>(0.2f * static_cast<float>(frameMicroseconds(frame_time) / 1000) * 1000.0f);
+    const int deadline = game_clock.split() + share;
+    bool had_data;
+    do {
+        had_data = false;
+        for (int i = 0; i < network.getNumConnections(); i++)
+            if (network.genDataEvents(i) > 0) had_data = true;
+    } while (had_data && game_clock.split() < deadline);
+    if (had_data)
+        LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
+}
 
 } // namespace
 
@@ -145,6 +185,8 @@ void GameManager::shutDown() {
 
     log.writeLog("%s", STARS);
     log.writeLog("** Game engine stopped **");
+    // Text of no items empties the key-value table, which may still hold the configuration's.
+    match(" ", "");
     log.shutDown();
     Manager::shutDown();
 }
@@ -165,19 +207,20 @@ void GameManager::run() {
 
         DisplayManager::getInstance().swapBuffers();
         InputManager::getInstance().getInput();
-        // The network manager makes no connections yet, so there is nothing to poll here.
+        if (Config::getInstance().getNetworking()) pollNetwork(game_clock, frame_time);
 
         WorldManager& world = WorldManager::getInstance();
         world.update();
         world.draw();
 
+        const int frame_us = frameMicroseconds(frame_time);
         int loop_time = game_clock.split();
         int budget = static_cast<int>(
-            0.95f * static_cast<float>(frame_time * 1000 - loop_time - oversleep) / 1000.0f);
+            0.95f * static_cast<float>(remaining(frame_us, loop_time, oversleep)) / 1000.0f);
         PathManager::getInstance().cycle(budget);
 
         loop_time = game_clock.split();
-        int planned_sleep = frame_time * 1000 - loop_time - oversleep;
+        int planned_sleep = remaining(frame_us, loop_time, oversleep);
         if (planned_sleep > 0) {
             int before = game_clock.split();
             platform::sleepMilliseconds(planned_sleep / 1000);
@@ -190,6 +233,8 @@ void GameManager::run() {
         } else {
             oversleep = 0;
         }
+        // Steps without a frame time run back to back, yet leave the processor to others.
+        if (frame_time <= 0) std::this_thread::yield();
         step_count++;
     }
     log.writeLog(1, "GameManager::run(): end of game loop");

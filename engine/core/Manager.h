@@ -2,6 +2,7 @@
 #define QS_MANAGER_H
 
 #include <string>
+#include <unordered_map>
 
 #include "core/Event.h"
 #include "core/ObjectList.h"
@@ -35,12 +36,23 @@ public:
     int registerInterest(Object* p_o, std::string event_type);
     int unregisterInterest(Object* p_o, std::string event_type);
 
+    /// While on, every manager gathers the interests withdrawn and takes them out of its
+    /// lists together, one pass over each, when it is turned off or before a list changes
+    /// otherwise; events never reach a withdrawn interest. On while the world deletes.
+    static void deferUnregistering(bool on);
+
 private:
+    /// Takes the gathered withdrawals out of the lists and drops the slots left empty.
+    void applyUnregistering();
+
     std::string type;                        ///< the manager's type name
     int event_count;                         ///< event-type slots in use
     std::string event_name[MAX_EVENT_TYPES]; ///< each slot's event type
     ObjectList obj_list[MAX_EVENT_TYPES];    ///< each slot's interested objects
     bool is_started;                         ///< started flag
+    /// Per slot, the withdrawals gathered: how many entries of each object are to go.
+    std::unordered_map<Object*, int> leaving[MAX_EVENT_TYPES];
+    bool has_leaving = false; ///< some slot has withdrawals gathered
 };
 
 } // namespace qs

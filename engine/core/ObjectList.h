@@ -20,6 +20,16 @@ public:
     int remove(Object* p_o);
     /// Empties the list, keeping its storage.
     void clear();
+    /// Removes every item for which `leaves(item)` is true, in one pass, keeping the order of
+    /// the rest; the number removed.
+    template <typename Leaves> int removeIf(Leaves leaves) {
+        int kept = 0;
+        for (int i = 0; i < count; i++)
+            if (!leaves(p_item[i])) p_item[kept++] = p_item[i];
+        int removed = count - kept;
+        count = kept;
+        return removed;
+    }
 
     int getCount() const { return count; }
     bool isEmpty() const { return count == 0; }

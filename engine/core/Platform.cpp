@@ -7,6 +7,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 namespace qs {
 namespace platform {
 
@@ -122,6 +132,166 @@ std::string workingDirectory(std::size_t max_length) {
     std::vector<char> buffer(max_length + 1);
     if (!getcwd(buffer.data(), buffer.size())) return "";
     return buffer.data();
+}
+
+// Sockets.
+
+namespace {
+
+int last_socket_error = 0;
+
+// Record the failure of the call just made, for lastSocketError; the first gives a descriptor
+// or count result, the second a yes or no.
+int failed(int code = errno) {
+    last_socket_error = code;
+    return -1;
+}
+
+bool refused(int code = errno) {
+    last_socket_error = code;
+    return false;
+}
+
+} // namespace
+
+int startSockets() {
+    return 0;
+}
+
+int lastSocketError() {
+    return last_socket_error;
+}
+
+std::string socketErrorText(int code) {
+    if (code < 0) return gai_strerror(code);
+    const char* text = strerrordesc_np(code);
+    return text ? text : "";
+}
+
+bool isWouldBlock(int code) {
+    return code == EAGAIN || code == EWOULDBLOCK;
+}
+
+bool resolve(const std::string& host, const std::string& port, SocketAddress& address) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* p_results = nullptr;
+    int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &p_results);
+    if (result != 0) return refused(result == EAI_SYSTEM ? errno : result);
+    bool fits = p_results->ai_addrlen <= sizeof(address.data);
+    if (fits) {
+        address.family = p_results->ai_family;
+        address.type = p_results->ai_socktype;
+        address.protocol = p_results->ai_protocol;
+        address.length = p_results->ai_addrlen;
+        std::memcpy(address.data, p_results->ai_addr, p_results->ai_addrlen);
+    }
+    freeaddrinfo(p_results);
+    return fits || refused(EAI_FAMILY);
+}
+
+int openSocket(const SocketAddress& address) {
+    // Close-on-exec: a program the game starts must not hold the game's connections open.
+    int sock = socket(address.family, address.type | SOCK_CLOEXEC, address.protocol);
+    return sock < 0 ? failed() : sock;
+}
+
+int openTcpSocket() {
+    int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    return sock < 0 ? failed() : sock;
+}
+
+bool connectSocket(int sock, const SocketAddress& address) {
+    if (connect(sock, reinterpret_cast<const sockaddr*>(address.data), address.length) == 0)
+        return true;
+    if (errno != EINTR) return refused();
+    // A signal does not stop the connection being made: wait for it to finish.
+    pollfd waiting{sock, POLLOUT, 0};
+    while (poll(&waiting, 1, -1) < 0)
+        if (errno != EINTR) return refused();
+    int error = 0;
+    socklen_t length = sizeof(error);
+    if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return refused();
+    return error == 0 || refused(error);
+}
+
+bool bindAnyAddress(int sock, int port) {
+    if (port < 0 || port > 65535) return refused(EINVAL);
+    int on = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(static_cast<std::uint16_t>(port));
+    return bind(sock, reinterpret_cast<const sockaddr*>(&any), sizeof(any)) == 0 || refused();
+}
+
+bool listenSocket(int sock, int backlog) {
+    return listen(sock, backlog) == 0 || refused();
+}
+
+bool setNonBlocking(int sock) {
+    int flags = fcntl(sock, F_GETFL);
+    return (flags >= 0 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) == 0) || refused();
+}
+
+bool setReceiveBuffer(int sock, int bytes) {
+    return setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) == 0 || refused();
+}
+
+int receiveBuffer(int sock) {
+    int bytes = 0;
+    socklen_t length = sizeof(bytes);
+    return getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &bytes, &length) == 0 ? bytes : failed();
+}
+
+bool setNoDelay(int sock) {
+    int on = 1;
+    return setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) == 0 || refused();
+}
+
+int localPort(int sock) {
+    sockaddr_in local{};
+    socklen_t length = sizeof(local);
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length) != 0) return failed();
+    return ntohs(local.sin_port);
+}
+
+int acceptSocket(int sock) {
+    int accepted;
+    while ((accepted = accept4(sock, nullptr, nullptr, SOCK_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    return accepted < 0 ? failed() : accepted;
+}
+
+long pendingBytes(int sock) {
+    int count = 0;
+    return ioctl(sock, FIONREAD, &count) == 0 ? count : failed();
+}
+
+int receiveBytes(int sock, void* buffer, int bytes, bool peek) {
+    if (bytes < 0) return failed(EINVAL);
+    ssize_t got;
+    const int flags = MSG_DONTWAIT | (peek ? MSG_PEEK : 0);
+    while ((got = recv(sock, buffer, static_cast<std::size_t>(bytes), flags)) < 0 &&
+           errno == EINTR) {
+    }
+    return got < 0 ? failed() : static_cast<int>(got);
+}
+
+int sendBytes(int sock, const void* buffer, int bytes) {
+    if (bytes < 0) return failed(EINVAL);
+    ssize_t sent;
+    while ((sent = send(sock, buffer, static_cast<std::size_t>(bytes), MSG_NOSIGNAL)) < 0 &&
+           errno == EINTR) {
+    }
+    return sent < 0 ? failed() : static_cast<int>(sent);
+}
+
+bool closeSocket(int sock) {
+    // Linux releases the descriptor even when close reports an error: never retry it.
+    return close(sock) == 0 || refused();
 }
 
 } // namespace platform

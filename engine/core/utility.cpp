@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/LogManager.h"
@@ -28,54 +29,61 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Splits at `delimiter`, skipping runs of it and delimiters at either end.
-std::vector<std::string> split(const std::string& text, char delimiter) {
-    std::vector<std::string> pieces;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == delimiter) i++;
-        if (i == text.size()) break;
-        size_t end = text.find(delimiter, i);
-        if (end == std::string::npos) end = text.size();
-        pieces.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return pieces;
+// The piece of text[from, to) that starts at or after `from` once runs of `delimiter` are
+// skipped: [first, last), or first == to when there is none.
+void nextPiece(const std::string& text, std::size_t from, std::size_t to, char delimiter,
+               std::size_t& first, std::size_t& last) {
+    while (from < to && text[from] == delimiter) from++;
+    first = from;
+    while (from < to && text[from] != delimiter) from++;
+    last = from;
 }
 
+// One pass over the text: elements at ',', each split at ':', runs of either skipped.
 void parse(const std::string& str) {
     const LogManager& log = LogManager::getInstance();
+    const bool listing = log.getLogLevel() >= 28;
     std::string text;
     text.reserve(str.size());
     for (char c : str)
         if (!isBlank(c)) text += c;
 
-    ItemTable& table = itemTable();
-    table.keys.clear();
-    table.values.clear();
-
     int slots = 1;
     for (char c : text) slots += c == ',';
     log.writeLog(25, "match(): number of elements allocated is %d", slots);
 
+    // Built anew, so the table of a large text is released with it.
+    ItemTable table;
     int n = 0;
-    for (const std::string& element : split(text, ',')) {
+    std::size_t at = 0;
+    while (true) {
+        std::size_t first, last;
+        nextPiece(text, at, text.size(), ',', first, last);
+        if (first == text.size()) break;
+        at = last;
         log.writeLog(25, "\titem number %d", n);
-        log.writeLog(28, "\tp_element is '%s' (%p)", element.c_str(),
-                     static_cast<const void*>(element.c_str()));
-        std::vector<std::string> pieces = split(element, ':');
-        if (pieces.empty()) break; // an element of colons only ends the parse
-        log.writeLog(28, "\ttoken is '%s' (%p)", pieces[0].c_str(),
-                     static_cast<const void*>(pieces[0].c_str()));
-        table.keys.push_back(pieces[0]);
-        log.writeLog(25, "\tkey %s", pieces[0].c_str());
-        table.values.push_back(pieces.size() > 1 ? pieces[1] : "");
+        if (listing) {
+            std::string element = text.substr(first, last - first);
+            log.writeLog(28, "\tp_element is '%s' (%p)", element.c_str(),
+                         static_cast<const void*>(element.c_str()));
+        }
+        std::size_t key_first, key_last, value_first, value_last;
+        nextPiece(text, first, last, ':', key_first, key_last);
+        if (key_first == last) break; // an element of colons only ends the parse
+        nextPiece(text, key_last, last, ':', value_first, value_last);
+        table.keys.push_back(text.substr(key_first, key_last - key_first));
+        if (listing)
+            log.writeLog(28, "\ttoken is '%s' (%p)", table.keys.back().c_str(),
+                         static_cast<const void*>(table.keys.back().c_str()));
+        log.writeLog(25, "\tkey %s", table.keys.back().c_str());
+        table.values.push_back(text.substr(value_first, value_last - value_first));
         log.writeLog(25, "\tval %s", table.values.back().c_str());
         n++;
     }
     log.writeLog(25, "match(): parsed.");
     for (int i = 0; i < n; i++)
         log.writeLog(28, "\t%d  %s : %s", i, table.keys[i].c_str(), table.values[i].c_str());
+    itemTable() = std::move(table);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "world/Object.h"
 
 #include <cctype>
+#include <climits>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,27 @@ namespace qs {
 int Object::next_id = 1;
 
 namespace {
+
+// Set once the counter has run past the largest id: from then on the ids it gives are
+// checked against the objects in the world, so that they stay unique.
+bool ids_wrapped = false;
+
+// The id after `id`, wrapping to 1 past the largest int instead of overflowing.
+int idAfter(int id) {
+    if (id == INT_MAX) {
+        ids_wrapped = true;
+        return 1;
+    }
+    return id + 1;
+}
+
+// A float as an int for log lines: held at the ends of the range, NaN as 0.
+int heldInt(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 bool isNetworkEvent(const std::string& event_type) {
     return event_type == NETWORK_EVENT || event_type == KEYBOARD_NETWORK_EVENT ||
@@ -108,8 +130,18 @@ Color colorFromText(const std::string& text, Color fallback) {
 
 } // namespace
 
+int Object::takeId() {
+    int new_id = next_id;
+    if (ids_wrapped) {
+        if (new_id < 1) new_id = 1;
+        while (WorldManager::getInstance().objectWithId(new_id)) new_id = idAfter(new_id);
+    }
+    next_id = idAfter(new_id);
+    return new_id;
+}
+
 Object::Object()
-    : id(next_id++), type("(Undefined)"), is_active(true), is_visible(true),
+    : id(takeId()), type("(Undefined)"), is_active(true), is_visible(true),
       box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), position(1, 1), direction(0, 0), speed(0),
       acceleration(0, 0), altitude(2), solidness(HARD), animation(), no_soft(false), event_count(0),
       shape(), path_find(nullptr), path(), follow_path(false), avoid_collisions(false) {
@@ -124,7 +156,7 @@ Object::Object()
 
 Object::~Object() {
     // Withdraw from the last name to the first, as each withdrawal shifts the later names.
-    std::vector<std::string> names(event_name, event_name + event_count);
+    std::vector<std::string> names(event_name);
     for (auto it = names.rbegin(); it != names.rend(); ++it) unregisterInterest(*it);
 
     dropPathFind();
@@ -143,7 +175,7 @@ void Object::dropPathFind() {
 
 void Object::setId(int new_id) {
     if (new_id == id) return;
-    if (new_id >= next_id) next_id = new_id + 1;
+    if (new_id >= next_id) next_id = idAfter(new_id);
     id = new_id;
     setModified(ID);
 }
@@ -336,7 +368,7 @@ int Object::registerInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).registerInterest(this, event_type) == -1) return -1;
-    event_name[event_count] = event_type;
+    event_name.push_back(event_type);
     event_count++;
     setModified(EVENTS);
     return 0;
@@ -351,9 +383,8 @@ int Object::unregisterInterest(std::string event_type) {
         return -1;
     }
     if (managerFor(event_type).unregisterInterest(this, event_type) == -1) return -1;
-    for (int i = at; i < event_count - 1; i++) event_name[i] = event_name[i + 1];
+    event_name.erase(event_name.begin() + at);
     event_count--;
-    event_name[event_count].clear();
     setModified(EVENTS);
     return 0;
 }
@@ -516,7 +547,7 @@ int Object::deserialize(std::string str) {
     if (!(v = value("event_count")).empty()) {
         int count = leadingInt(v);
         lm.writeLog(20, "Object::deserialize(): event_count is %d", count);
-        std::vector<std::string> names(event_name, event_name + event_count);
+        std::vector<std::string> names(event_name);
         for (auto it = names.rbegin(); it != names.rend(); ++it) unregisterInterest(*it);
         // No more than MAX_OBJ_EVENTS can be held; later keys would all be refused.
         if (count > MAX_OBJ_EVENTS) count = MAX_OBJ_EVENTS;
@@ -534,8 +565,7 @@ int Object::deserialize(std::string str) {
     for (int i = 0; i < 4; i++) {
         if ((v = value(box_keys[i])).empty()) continue;
         box_values[i] = leadingFloat(v);
-        lm.writeLog(20, "Object::deserialize(): %s is %d", box_keys[i],
-                    static_cast<int>(box_values[i]));
+        lm.writeLog(20, "Object::deserialize(): %s is %d", box_keys[i], heldInt(box_values[i]));
         box_found++;
     }
     if (box_found == 4)
@@ -623,21 +653,22 @@ int Object::deserialize(std::string str) {
     }
 
     if (!value("path").empty()) {
-        std::string rest = trimmed(rawValue(str, "path"));
+        const std::string rest = trimmed(rawValue(str, "path"));
         std::vector<Vector> nodes;
-        std::size_t bar;
-        while ((bar = rest.find('|')) != std::string::npos) {
-            std::string node = trimmed(rest.substr(0, bar));
+        // One pass: `at` is where the unread rest of the value starts.
+        std::size_t at = 0, bar;
+        while ((bar = rest.find('|', at)) != std::string::npos) {
+            std::string node = trimmed(rest.substr(at, bar - at));
             std::size_t gap = 0;
             while (gap < node.size() && !isBlank(node[gap])) gap++;
             if (gap == 0 || gap == node.size()) {
-                lm.writeLog("Object::deserialize(): malformed node %s.", rest.c_str());
+                lm.writeLog("Object::deserialize(): malformed node %s.", rest.c_str() + at);
                 lm.writeLog("\tNot added.");
                 break;
             }
             nodes.push_back(
                 Vector(leadingFloat(node.substr(0, gap)), leadingFloat(trimmed(node.substr(gap)))));
-            rest = rest.substr(bar + 1);
+            at = bar + 1;
         }
         Path new_path;
         new_path.setNodes(nodes);

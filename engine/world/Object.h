@@ -2,6 +2,7 @@
 #define QS_OBJECT_H
 
 #include <string>
+#include <vector>
 
 #include "core/Box.h"
 #include "core/Event.h"
@@ -155,6 +156,8 @@ protected:
     static int next_id;
 
 private:
+    /// The counter's id for a new object; unique once the counter has wrapped.
+    static int takeId();
     void dropPathFind();
     void setModified(ObjectAttribute attr) { modified[attr] = true; }
 
@@ -172,13 +175,15 @@ private:
     Animation animation; ///< what the object draws
     bool no_soft;        ///< SOFT objects block moves too
     int event_count;     ///< names held in event_name
-    std::string event_name[MAX_OBJ_EVENTS]; ///< registered event types, in order
-    bool modified[OBJECT_ATTRIBUTE_COUNT];  ///< changed since the attribute text last wrote it
-    Shape shape;                            ///< optional marker drawn at the position
-    PathFind* path_find;                    ///< pending path search, owned
-    Path path;                              ///< the path being followed
-    bool follow_path;                       ///< whether path is followed
-    bool avoid_collisions;                  ///< slide along HARD obstacles
+    /// Registered event types, in order; holds event_count names, at most MAX_OBJ_EVENTS.
+    /// Grown on demand: most objects register for nothing, and every object pays for its room.
+    std::vector<std::string> event_name;
+    bool modified[OBJECT_ATTRIBUTE_COUNT]; ///< changed since the attribute text last wrote it
+    Shape shape;                           ///< optional marker drawn at the position
+    PathFind* path_find;                   ///< pending path search, owned
+    Path path;                             ///< the path being followed
+    bool follow_path;                      ///< whether path is followed
+    bool avoid_collisions;                 ///< slide along HARD obstacles
     // An object the world manager refused at construction is no part of the world: its
     // setters leave the world's lists alone, so it can never slip into them.
     bool in_world;

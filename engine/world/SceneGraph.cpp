@@ -39,7 +39,7 @@ void SceneGraph::shutDown() {
 
 int SceneGraph::insertSolid(Object* p_o) {
     if (solid_objects.insert(p_o) == -1) return -1;
-    solid_index.insert(p_o, getWorldBox(p_o));
+    solid_index.insert(p_o);
     return 0;
 }
 
@@ -49,8 +49,33 @@ int SceneGraph::removeSolid(Object* p_o) {
     return 0;
 }
 
+void SceneGraph::deferRemovals(bool on) {
+    deferring = on;
+    if (!on) applyRemovals();
+}
+
+void SceneGraph::applyRemovals() {
+    if (leaving.empty()) return;
+    auto leaves = [this](Object* p_o) { return leaving.count(p_o) != 0; };
+    objects.removeIf(leaves);
+    solid_objects.removeIf(leaves);
+    for (ObjectList& list : visible_objects) list.removeIf(leaves);
+    inactive_objects.removeIf(leaves);
+    for (auto& entry : type_map) entry.second.removeIf(leaves);
+    leaving.clear();
+}
+
+ObjectList SceneGraph::present(const ObjectList& list) const {
+    if (leaving.empty()) return list;
+    ObjectList copy(list);
+    copy.removeIf([this](Object* p_o) { return leaving.count(p_o) != 0; });
+    return copy;
+}
+
 int SceneGraph::insertObject(Object* p_o) {
     if (!p_o) return -1;
+    // A new object may have the address of one that left: the lists must be clean first.
+    applyRemovals();
     LogManager& log = LogManager::getInstance();
     if (!p_o->isActive()) return inactive_objects.insert(p_o);
 
@@ -89,6 +114,13 @@ int SceneGraph::insertObject(Object* p_o) {
 
 int SceneGraph::removeObject(Object* p_o) {
     if (!p_o) return -1;
+    if (deferring) {
+        // The collision index forgets it at once; the lists in the next pass over them.
+        if (p_o->isActive() && p_o->isSolid()) solid_index.remove(p_o);
+        leaving.insert(p_o);
+        return 0;
+    }
+    applyRemovals();
     int failures = 0;
     if (p_o->isActive()) {
         if (objects.remove(p_o) == -1) failures++;
@@ -113,6 +145,7 @@ int SceneGraph::removeObject(Object* p_o) {
 
 int SceneGraph::updateActive(Object* p_o, bool active) {
     if (!p_o) return -1;
+    applyRemovals();
     if (p_o->isActive() == active) return 0;
     LogManager& log = LogManager::getInstance();
     const bool exempt = gameOver();
@@ -182,6 +215,7 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
 
 int SceneGraph::updateAltitude(Object* p_o, int new_alt) {
     if (!p_o) return -1;
+    applyRemovals();
     if (!p_o->isActive()) return 0;
     LogManager& log = LogManager::getInstance();
     if (!altitudeInRange(new_alt)) {
@@ -217,11 +251,12 @@ int SceneGraph::updatePosition(Object*, Vector) {
 }
 
 void SceneGraph::updatePlace(Object* p_o) {
-    if (p_o) solid_index.move(p_o, getWorldBox(p_o));
+    if (p_o) solid_index.moved(p_o);
 }
 
 int SceneGraph::updateSolidness(Object* p_o, Solidness new_solidness) {
     if (!p_o) return -1;
+    applyRemovals();
     if (!p_o->isActive()) return 0;
     LogManager& log = LogManager::getInstance();
     if (p_o->isSolid() && new_solidness == SPECTRAL) {
@@ -241,6 +276,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness new_solidness) {
 
 int SceneGraph::updateType(Object* p_o, std::string new_type) {
     if (!p_o) return -1;
+    applyRemovals();
     if (!p_o->isActive()) return 0;
     LogManager& log = LogManager::getInstance();
     std::string old_type = p_o->getType();
@@ -259,6 +295,7 @@ int SceneGraph::updateType(Object* p_o, std::string new_type) {
 
 int SceneGraph::updateVisible(Object* p_o, bool visible) {
     if (!p_o) return -1;
+    applyRemovals();
     if (!p_o->isActive() || p_o->isVisible() == visible) return 0;
     int altitude = p_o->getAltitude();
     bool in_range = altitudeInRange(altitude);
@@ -279,15 +316,15 @@ int SceneGraph::updateVisible(Object* p_o, bool visible) {
 }
 
 ObjectList SceneGraph::activeObjects() const {
-    return objects;
+    return present(objects);
 }
 
 ObjectList SceneGraph::inactiveObjects() const {
-    return inactive_objects;
+    return present(inactive_objects);
 }
 
 ObjectList SceneGraph::solidObjects() const {
-    return solid_objects;
+    return present(solid_objects);
 }
 
 ObjectList SceneGraph::visibleObjects(int altitude) const {
@@ -297,11 +334,11 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
             MAX_ALTITUDE);
         return ObjectList();
     }
-    return visible_objects[altitude];
+    return present(visible_objects[altitude]);
 }
 
 ObjectList SceneGraph::objectsOfType(std::string type) {
-    return type_map[type];
+    return present(type_map[type]);
 }
 
 ObjectList SceneGraph::getCollisions(Object* p_o, Vector where) const {
@@ -321,7 +358,8 @@ ObjectList SceneGraph::getCollisions(Object* p_o, Vector where) const {
     }
     for (int i = 0; i < solid_objects.getCount(); i++) {
         Object* p_other = solid_objects[i];
-        if (p_other != p_o && boxIntersectsBox(getWorldBox(p_other), box))
+        if (p_other != p_o && !leaving.count(p_other) &&
+            boxIntersectsBox(getWorldBox(p_other), box))
             collisions.insert(p_other);
     }
     return collisions;

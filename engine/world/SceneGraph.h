@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ObjectList.h"
@@ -29,6 +30,9 @@ public:
 
     int insertObject(Object* p_o);
     int removeObject(Object* p_o);
+    /// While on, removals are gathered and applied together, one pass over each list, when it
+    /// is turned off or before anything else changes the lists; queries never see them.
+    void deferRemovals(bool on);
 
     int updateActive(Object* p_o, bool active);
     int updateAltitude(Object* p_o, int new_alt);
@@ -36,8 +40,8 @@ public:
     int updateSolidness(Object* p_o, Solidness new_solidness);
     int updateType(Object* p_o, std::string new_type);
     int updateVisible(Object* p_o, bool visible);
-    /// Files the object in the collision index under the place it now has; the object calls
-    /// it after storing a new position, or a box stored without the other hooks.
+    /// Tells the collision index that the object's place changed; the object calls it after
+    /// storing a new position, or a box stored without the other hooks.
     void updatePlace(Object* p_o);
 
     ObjectList activeObjects() const;
@@ -52,14 +56,21 @@ public:
 private:
     int insertSolid(Object* p_o);
     int removeSolid(Object* p_o);
+    /// Takes the gathered removals out of every list.
+    void applyRemovals();
+    /// The list without the gathered removals.
+    ObjectList present(const ObjectList& list) const;
 
     ObjectList objects;                           ///< every active object
     ObjectList solid_objects;                     ///< active HARD and SOFT objects
     ObjectList visible_objects[MAX_ALTITUDE + 1]; ///< active visible objects per altitude
     ObjectList inactive_objects;                  ///< every inactive object
     std::map<std::string, ObjectList> type_map;   ///< active objects per type
-    SpatialIndex solid_index;                     ///< solid_objects by place, for collision queries
-    mutable std::vector<Object*> candidates;      ///< collision query workspace
+    /// solid_objects by place, for collision queries; queries file what was added since.
+    mutable SpatialIndex solid_index;
+    mutable std::vector<Object*> candidates; ///< collision query workspace
+    bool deferring = false;                  ///< removals are gathered
+    std::unordered_set<Object*> leaving;     ///< removed, still in the lists
 };
 
 } // namespace qs

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "world/geometry.h"
 
 namespace qs {
 
@@ -10,6 +13,10 @@ namespace {
 const std::size_t INITIAL_BUCKETS = 1024;
 // An object filed under more cells than this is cheaper to look at on every query.
 const int MAX_OBJECT_CELLS = 64;
+// Objects are filed under every other cell that their box touches, on both axes, from the
+// first: a query that looks at one cell more before its own on each axis still meets every
+// object touching its cells, and an object under two cells wide and high is filed once.
+const int FILING_STRIDE = 2;
 // A query box over more cells than this is cheaper to answer with a scan.
 const int MAX_QUERY_CELLS = 256;
 // Beyond this, floor() to int is no longer exact or safe.
@@ -27,9 +34,13 @@ SpatialIndex::SpatialIndex()
     : buckets(INITIAL_BUCKETS), entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
 
 void SpatialIndex::clear() {
-    for (std::vector<Entry>& bucket : buckets) bucket.clear();
+    // Lists empty out often (an object made solid, then spectral): skip the table then.
+    if (entry_count > 0)
+        for (std::vector<Entry>& bucket : buckets) bucket.clear();
     wide_entries.clear();
-    records.clear();
+    // Clearing a map costs its whole table even when it is empty; lists empty out often.
+    if (!records.empty()) records.clear();
+    unfiled.clear();
     entry_count = 0;
     list_count = 0;
     duplicated = false;
@@ -53,6 +64,15 @@ bool SpatialIndex::cellsOf(const Box& box, int max_cells, Cells& cells) {
     return count <= max_cells;
 }
 
+bool SpatialIndex::filedCellsOf(const Box& box, Cells& cells) {
+    if (!cellsOf(box, std::numeric_limits<int>::max(), cells)) return false;
+    int columns = (cells.x1 - cells.x0) / FILING_STRIDE;
+    int rows = (cells.y1 - cells.y0) / FILING_STRIDE;
+    cells.x1 = cells.x0 + columns * FILING_STRIDE;
+    cells.y1 = cells.y0 + rows * FILING_STRIDE;
+    return (static_cast<long long>(columns) + 1) * (rows + 1) <= MAX_OBJECT_CELLS;
+}
+
 std::size_t SpatialIndex::bucketOf(int x, int y) const {
     std::uint32_t h =
         static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
@@ -60,7 +80,7 @@ std::size_t SpatialIndex::bucketOf(int x, int y) const {
 }
 
 void SpatialIndex::file(Object* p_o, Record& record, const Box& world_box) {
-    record.wide = !cellsOf(world_box, MAX_OBJECT_CELLS, record.cells);
+    record.wide = !filedCellsOf(world_box, record.cells);
     if (record.wide) {
         Entry entry{p_o, record.stamp, 0, 0};
         auto at =
@@ -70,8 +90,8 @@ void SpatialIndex::file(Object* p_o, Record& record, const Box& world_box) {
         return;
     }
     const Cells& c = record.cells;
-    for (int y = c.y0; y <= c.y1; y++) {
-        for (int x = c.x0; x <= c.x1; x++) {
+    for (int y = c.y0; y <= c.y1; y += FILING_STRIDE) {
+        for (int x = c.x0; x <= c.x1; x += FILING_STRIDE) {
             buckets[bucketOf(x, y)].push_back(Entry{p_o, record.stamp, x, y});
             entry_count++;
         }
@@ -90,8 +110,8 @@ void SpatialIndex::unfile(Object* p_o, const Record& record) {
         return;
     }
     const Cells& c = record.cells;
-    for (int y = c.y0; y <= c.y1; y++) {
-        for (int x = c.x0; x <= c.x1; x++) {
+    for (int y = c.y0; y <= c.y1; y += FILING_STRIDE) {
+        for (int x = c.x0; x <= c.x1; x += FILING_STRIDE) {
             std::vector<Entry>& bucket = buckets[bucketOf(x, y)];
             for (std::size_t i = 0; i < bucket.size(); i++) {
                 if (bucket[i].p_o == p_o && bucket[i].x == x && bucket[i].y == y) {
@@ -113,7 +133,7 @@ void SpatialIndex::grow() {
     }
 }
 
-void SpatialIndex::insert(Object* p_o, Box world_box) {
+void SpatialIndex::insert(Object* p_o) {
     list_count++;
     if (records.count(p_o)) {
         // The list now holds the object twice; per-object records cannot say which entry a
@@ -121,27 +141,52 @@ void SpatialIndex::insert(Object* p_o, Box world_box) {
         duplicated = true;
         return;
     }
-    Record record{next_stamp++, Cells{0, 0, 0, 0}, false};
-    file(p_o, record, world_box);
-    records.emplace(p_o, record);
+    records.emplace(p_o, Record{next_stamp++, Cells{0, 0, 0, 0}, false, false});
+    unfiled.push_back(p_o);
+    if (unfiled.size() > 2 * records.size() + 64) pruneWaiting();
 }
 
 void SpatialIndex::remove(Object* p_o) {
     if (list_count > 0) list_count--;
     auto it = records.find(p_o);
     if (it != records.end()) {
-        unfile(p_o, it->second);
+        if (it->second.filed) unfile(p_o, it->second);
         records.erase(it);
     }
     if (list_count == 0) clear();
 }
 
-void SpatialIndex::move(Object* p_o, Box world_box) {
+void SpatialIndex::fileWaiting() {
+    for (Object* p_o : unfiled) {
+        auto it = records.find(p_o);
+        if (it == records.end() || it->second.filed) continue;
+        file(p_o, it->second, getWorldBox(p_o));
+        it->second.filed = true;
+    }
+    unfiled.clear();
+}
+
+void SpatialIndex::pruneWaiting() {
+    std::size_t kept = 0;
+    for (Object* p_o : unfiled) {
+        auto it = records.find(p_o);
+        // Marked filed for the moment, so that a repeated entry is dropped too.
+        if (it == records.end() || it->second.filed) continue;
+        it->second.filed = true;
+        unfiled[kept++] = p_o;
+    }
+    unfiled.resize(kept);
+    for (Object* p_o : unfiled) records.find(p_o)->second.filed = false;
+}
+
+void SpatialIndex::moved(Object* p_o) {
     auto it = records.find(p_o);
     if (it == records.end()) return;
     Record& record = it->second;
+    if (!record.filed) return; // filed where it is when the next query comes
+    Box world_box = getWorldBox(p_o);
     Cells cells;
-    bool wide = !cellsOf(world_box, MAX_OBJECT_CELLS, cells);
+    bool wide = !filedCellsOf(world_box, cells);
     if (!wide && !record.wide && cells.x0 == record.cells.x0 && cells.y0 == record.cells.y0 &&
         cells.x1 == record.cells.x1 && cells.y1 == record.cells.y1)
         return;
@@ -153,15 +198,16 @@ bool SpatialIndex::contains(Object* p_o) const {
     return records.count(p_o) != 0;
 }
 
-bool SpatialIndex::query(Box box, std::vector<Object*>& out) const {
+bool SpatialIndex::query(Box box, std::vector<Object*>& out) {
     out.clear();
     if (!enabled || duplicated) return false;
     Cells q;
     if (!cellsOf(box, MAX_QUERY_CELLS, q)) return false;
+    if (!unfiled.empty()) fileWaiting();
 
     scratch.clear();
-    for (int y = q.y0; y <= q.y1; y++) {
-        for (int x = q.x0; x <= q.x1; x++) {
+    for (int y = q.y0 - (FILING_STRIDE - 1); y <= q.y1; y++) {
+        for (int x = q.x0 - (FILING_STRIDE - 1); x <= q.x1; x++) {
             for (const Entry& entry : buckets[bucketOf(x, y)]) {
                 if (entry.x == x && entry.y == y) scratch.push_back(entry);
             }

@@ -13,25 +13,29 @@ class Object;
 
 /// A hash grid over the world boxes of the objects of one list, used to answer box queries
 /// without scanning the list. It mirrors the list entry for entry: insert() for every append,
-/// remove() for every removal, move() before an indexed object's world box changes. Query
+/// remove() for every removal, moved() after an indexed object's world box changed. Query
 /// results come back in the list's order, so callers see exactly what a scan would give.
+///
+/// A new object is filed under its place only when the next query comes: objects are made at
+/// a default place and put elsewhere at once, and many (particles, objects made solid and then
+/// spectral) leave again before anything asks.
 class SpatialIndex {
 public:
     SpatialIndex();
 
     void clear();
-    /// The object was appended to the list; its world box is `world_box`.
-    void insert(Object* p_o, Box world_box);
+    /// The object was appended to the list.
+    void insert(Object* p_o);
     /// The object's first occurrence was removed from the list.
     void remove(Object* p_o);
-    /// The object's world box becomes `world_box`; nothing when it is not indexed.
-    void move(Object* p_o, Box world_box);
+    /// The object's world box changed; nothing when it is not indexed.
+    void moved(Object* p_o);
     /// Whether the object is indexed.
     bool contains(Object* p_o) const;
 
     /// Fills `out` with every indexed object whose box may touch `box`, in list order and
     /// each once; false when the index cannot answer and the caller must scan the list.
-    bool query(Box box, std::vector<Object*>& out) const;
+    bool query(Box box, std::vector<Object*>& out);
 
     /// Lets every index answer (the default) or makes callers scan, to compare the two.
     static void setEnabled(bool enabled);
@@ -42,8 +46,9 @@ private:
     };
     struct Record {
         std::uint64_t stamp; ///< order of the object in the list
-        Cells cells;         ///< cells the object is filed under, when not wide
+        Cells cells;         ///< first and last cells the object is filed under, when not wide
         bool wide;           ///< too large or odd for the grid: looked at by every query
+        bool filed;          ///< filed under its place; else waiting in `unfiled`
     };
     struct Entry {
         Object* p_o;
@@ -52,20 +57,29 @@ private:
     };
 
     static bool cellsOf(const Box& box, int max_cells, Cells& cells);
+    /// The cells an object with this world box is filed under; false when it is wide.
+    static bool filedCellsOf(const Box& box, Cells& cells);
     std::size_t bucketOf(int x, int y) const;
     void file(Object* p_o, Record& record, const Box& world_box);
     void unfile(Object* p_o, const Record& record);
     void grow();
+    /// Files every object that waits, under the place it has now.
+    void fileWaiting();
+    /// Drops the entries of `unfiled` that no longer wait, and repeated ones.
+    void pruneWaiting();
 
     std::vector<std::vector<Entry>> buckets;     ///< cells hashed into a power-of-two table
     std::vector<Entry> wide_entries;             ///< wide objects, in stamp order
     std::unordered_map<Object*, Record> records; ///< every indexed object
-    std::size_t entry_count;                     ///< entries in all buckets
-    std::uint64_t next_stamp;                    ///< stamp of the next append
-    std::size_t list_count;                      ///< entries of the mirrored list
-    bool duplicated;                             ///< an object was appended twice: scan until empty
-    mutable std::vector<Entry> scratch;          ///< query workspace
-    static bool enabled;                         ///< whether queries are answered
+    /// Objects inserted since the last query, not yet filed; may still name objects that left
+    /// (or, with a reused address, came again), which records tell apart.
+    std::vector<Object*> unfiled;
+    std::size_t entry_count;            ///< entries in all buckets
+    std::uint64_t next_stamp;           ///< stamp of the next append
+    std::size_t list_count;             ///< entries of the mirrored list
+    bool duplicated;                    ///< an object was appended twice: scan until empty
+    mutable std::vector<Entry> scratch; ///< query workspace
+    static bool enabled;                ///< whether queries are answered
 };
 
 } // namespace qs

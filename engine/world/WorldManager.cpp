@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/LogManager.h"
+#include "effects/ViewObject.h"
 #include "world/EventCollision.h"
 #include "world/EventOut.h"
 #include "world/Object.h"
@@ -55,6 +56,7 @@ int WorldManager::startUp() {
         return -1;
     }
     deletions.clear();
+    marked.clear();
     boundary = Box(Vector(0, 0), 0, 0);
     view = Box(Vector(0, 0), 0, 0);
     view_slack = Vector(0, 0);
@@ -68,10 +70,8 @@ int WorldManager::startUp() {
 void WorldManager::shutDown() {
     // Stopped first, so objects that destructors create now are refused.
     Manager::shutDown();
-    ObjectList all = getAllObjects(true);
-    for (int i = 0; i < all.getCount(); i++) delete all[i];
-    // Every marked object in the world is gone now; its entry must never be deleted again.
-    deletions.clear();
+    // Every marked object in the world goes with the rest; its entry is never deleted again.
+    deleteObjects(getAllObjects(true));
     scene_graph.shutDown();
     LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
 }
@@ -93,15 +93,14 @@ int WorldManager::removeObject(Object* p_o) {
 }
 
 int WorldManager::markForDelete(Object* p_o) {
-    for (int i = 0; i < deletions.getCount(); i++) {
-        if (deletions[i] == p_o) return 0;
-    }
+    if (marked.count(p_o)) return 0;
     if (deletions.insert(p_o) == -1) {
         LogManager::getInstance().writeLog(
             "WorldManager::markForDelete(): Error! unable to add Object %p to deletions list",
             static_cast<void*>(p_o));
         return -1;
     }
+    marked.insert(p_o);
     return 0;
 }
 
@@ -124,12 +123,24 @@ void WorldManager::update() {
         p_o->applyAcceleration();
     }
 
-    // The count is read afresh: objects that destructors mark now go in this pass too.
-    for (int i = 0; i < deletions.getCount(); i++) {
-        Object* p_o = deletions[i];
+    // Objects that destructors mark now go in this pass too.
+    deleteObjects(deletions);
+}
+
+void WorldManager::deleteObjects(const ObjectList& list) {
+    // The scene graph takes the deleted objects out of its lists together, once they are gone;
+    // so do the managers with the interests that the deleted objects withdraw.
+    scene_graph.deferRemovals(true);
+    Manager::deferUnregistering(true);
+    // The count is read afresh, for a list that grows meanwhile.
+    for (int i = 0; i < list.getCount(); i++) {
+        Object* p_o = list[i];
         if (p_o) delete p_o;
     }
+    Manager::deferUnregistering(false);
+    scene_graph.deferRemovals(false);
     deletions.clear();
+    marked.clear();
 }
 
 void WorldManager::draw() {
@@ -137,7 +148,9 @@ void WorldManager::draw() {
         ObjectList visible = scene_graph.visibleObjects(altitude);
         for (int i = 0; i < visible.getCount(); i++) {
             Object* p_o = visible[i];
-            if (boxIntersectsBox(getWorldBox(p_o), view)) p_o->draw();
+            // A view object's position is a place on the screen, not in the world.
+            if (boxIntersectsBox(getWorldBox(p_o), view) || dynamic_cast<ViewObject*>(p_o))
+                p_o->draw();
         }
     }
 }

@@ -2,6 +2,7 @@
 #define QS_WORLD_MANAGER_H
 
 #include <string>
+#include <unordered_set>
 
 #include "core/Box.h"
 #include "core/Manager.h"
@@ -37,7 +38,7 @@ public:
 
     /// Moves every active object, then deletes the marked ones.
     void update();
-    /// Draws the visible objects in the view, altitude 0 first.
+    /// Draws the visible objects in the view, and view objects wherever they lie; altitude 0 first.
     void draw();
 
     /// Moves the object, sending collision and out-of-bounds events; 0, or -1 when refused.
@@ -74,13 +75,16 @@ public:
 private:
     WorldManager();
     void followView();
+    /// Deletes every object of `list`, then empties the deletions, which hold none left.
+    void deleteObjects(const ObjectList& list);
 
-    SceneGraph scene_graph;   ///< every object in the world
-    ObjectList deletions;     ///< marked for deletion since the last update
-    Object* p_view_following; ///< the object the view follows, or null
-    Box boundary;             ///< the world boundary in cells
-    Box view;                 ///< the part of the world shown in the window
-    Vector view_slack;        ///< dead zone of view following, fractions of the view
+    SceneGraph scene_graph;             ///< every object in the world
+    ObjectList deletions;               ///< marked for deletion since the last update
+    std::unordered_set<Object*> marked; ///< the entries of deletions, for constant-time marking
+    Object* p_view_following;           ///< the object the view follows, or null
+    Box boundary;                       ///< the world boundary in cells
+    Box view;                           ///< the part of the world shown in the window
+    Vector view_slack;                  ///< dead zone of view following, fractions of the view
 };
 
 } // namespace qs

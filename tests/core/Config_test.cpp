@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "core/Config.h"
@@ -145,6 +146,37 @@ TEST(Config, EnvironmentNamesTheFile) {
         err.find("Config::readConfig(): Cannot open Quasset configuration file 'missing.txt'."),
         std::string::npos)
         << err;
+}
+
+TEST(Config, EnvironmentNamingADirectoryCannotOpen) {
+    ASSERT_EQ(mkdir("settings", 0755), 0);
+    setenv("QUASSET_CONFIG", "settings", 1);
+    qs::LogManager::getInstance().setLogLevel(1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qs::Config::getInstance().readConfig(), "");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Config::readConfig(): Cannot open Quasset configuration file 'settings'."),
+              std::string::npos)
+        << err;
+}
+
+TEST(Config, TheTextIsParsedOnceForAllKeys) {
+    qs::LogManager::getInstance().setLogLevel(25);
+    testing::internal::CaptureStderr();
+    qs::Config::getInstance().loadConfig("frame_time:20,window_title:T,grid_height:3,");
+    std::string err = testing::internal::GetCapturedStderr();
+    qs::LogManager::getInstance().setLogLevel(0);
+    int parses = 0;
+    for (std::size_t at = 0;
+         (at = err.find("match(): number of elements allocated is 4", at)) != std::string::npos;
+         at++)
+        parses++;
+    EXPECT_EQ(parses, 1);
+    qs::Config& config = qs::Config::getInstance();
+    EXPECT_EQ(config.getFrameTime(), 20);
+    EXPECT_EQ(config.getWindowTitle(), "T");
+    EXPECT_EQ(config.getGridHeight(), 3);
+    EXPECT_EQ(config.match("window_title"), "T");
 }
 
 TEST(Config, AnyFileLoadsWithoutCrash) {

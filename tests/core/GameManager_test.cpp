@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "core/Platform.h"
+#include "core/utility.h"
 #include "net/NetworkManager.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
@@ -136,9 +137,9 @@ TEST(GameManager, NetworkManagerOnlyWhenNetworking) {
     EXPECT_TRUE(qs::NetworkManager::getInstance().isStarted());
     game.shutDown();
     EXPECT_FALSE(qs::NetworkManager::getInstance().isStarted());
-    expectInOrder(qstest::logMessages(),
-                  {"Input manager started.", "Network manager started.", "Resource manager started.",
-                   "Resource manager stopped", "Network manager stopped", "Input manager stopped"});
+    expectInOrder(qstest::logMessages(), {"Input manager started.", "Network manager started.",
+                                          "Resource manager started.", "Resource manager stopped",
+                                          "Network manager stopped", "Input manager stopped"});
 }
 
 TEST(GameManager, SeedsTheGenerator) {
@@ -243,6 +244,15 @@ TEST(GameManager, BoundaryViewAndSlackFromTheWindow) {
     EXPECT_EQ(world.getView(), qs::Box(qs::Vector(0, 0), 100, 30));
     EXPECT_EQ(world.getViewSlack(), qs::Vector(0.33333334f, 0.33333334f));
     qs::GameManager::getInstance().shutDown();
+}
+
+TEST(GameManager, ShutDownReleasesTheConfigurationItems) {
+    qstest::writeHeadlessConfig("frame_time:21,");
+    ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+    EXPECT_EQ(qs::match("", "frame_time"), "21");
+    qs::GameManager::getInstance().shutDown();
+    EXPECT_EQ(qs::match("", "frame_time"), "");
+    EXPECT_EQ(qs::Config::getInstance().getFrameTime(), 21);
 }
 
 TEST(GameManager, DoShutDownExitsWithTheSignal) {
@@ -363,6 +373,41 @@ TEST(GameLoopZeroFrameTime, RunsBackToBackWithoutMessages) {
     for (const std::string& line : log()) EXPECT_EQ(line.find("Can't keep up!"), std::string::npos);
     qs::platform::simulateTime(false);
     qs::GameManager::getInstance().shutDown();
+}
+
+TEST(GameLoopLongFrameTime, SleepsTheLongestStepTheClockMeasures) {
+    // 3,000,000 ms is beyond the int range in microseconds; the step is held at 2^30 us.
+    qstest::writeHeadlessConfig("frame_time:3000000,");
+    ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+    EXPECT_EQ(qs::GameManager::getInstance().getFrameTime(), 3000000);
+    qs::platform::simulateTime(true, 0);
+    Stepper* stepper = new Stepper;
+    stepper->stop_after = 2;
+    stepper->work_us = {1000, 1000};
+    qs::Clock clock;
+    qs::GameManager::getInstance().run();
+    EXPECT_EQ(clock.split(), 2 * 1073741000);
+    for (const std::string& line : log()) EXPECT_EQ(line.find("Can't keep up!"), std::string::npos);
+    qs::platform::simulateTime(false);
+    qs::GameManager::getInstance().shutDown();
+}
+
+TEST(GameLoopZeroFrameTime, NegativeFrameTimesRunBackToBackToo) {
+    for (const char* config : {"frame_time:-5,", "frame_time:-3000000,"}) {
+        qstest::writeHeadlessConfig(config);
+        ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+        qs::platform::simulateTime(true, 0);
+        Stepper* stepper = new Stepper;
+        stepper->stop_after = 3;
+        stepper->work_us = {2000, 2000, 2000};
+        qs::Clock clock;
+        qs::GameManager::getInstance().run();
+        EXPECT_EQ(clock.split(), 6000) << config;
+        for (const std::string& line : log())
+            EXPECT_EQ(line.find("Can't keep up!"), std::string::npos) << config;
+        qs::platform::simulateTime(false);
+        qs::GameManager::getInstance().shutDown();
+    }
 }
 
 TEST(GameLoopZeroFrameTime, RunBeforeStartUpDoesNotSleep) {

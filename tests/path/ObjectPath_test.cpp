@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WorldTest.h"
 #include "core/Box.h"
 #include "core/LogManager.h"
 #include "core/utility.h"
@@ -17,20 +18,12 @@
 
 namespace {
 
-class ObjectPathTest : public ::testing::Test {
+class ObjectPathTest : public qstest::WorldTest {
 protected:
     void SetUp() override {
-        qs::LogManager::getInstance().startUp();
-        qs::WorldManager& world = qs::WorldManager::getInstance();
-        world.startUp();
-        world.setBoundary(qs::Box(qs::Vector(0, 0), 80, 24));
+        qstest::WorldTest::SetUp();
         qs::PathManager::getInstance().setMinCycleTime(0);
         p_o = new qs::Object();
-    }
-
-    void TearDown() override {
-        qs::WorldManager::getInstance().shutDown();
-        qs::LogManager::getInstance().shutDown();
     }
 
     static qs::Path pathThrough(std::vector<qs::Vector> nodes) {

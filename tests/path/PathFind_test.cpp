@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WorldTest.h"
 #include "core/Box.h"
 #include "core/LogManager.h"
 #include "core/Vector.h"
@@ -20,19 +21,11 @@ namespace {
 
 using Cells = std::vector<std::vector<int>>;
 
-class PathFindTest : public ::testing::Test {
+class PathFindTest : public qstest::WorldTest {
 protected:
     void SetUp() override {
-        qs::LogManager::getInstance().startUp();
-        qs::WorldManager& world = qs::WorldManager::getInstance();
-        world.startUp();
-        world.setBoundary(qs::Box(qs::Vector(0, 0), 80, 24));
+        qstest::WorldTest::SetUp();
         mover = new qs::Object();
-    }
-
-    void TearDown() override {
-        qs::WorldManager::getInstance().shutDown();
-        qs::LogManager::getInstance().shutDown();
     }
 
     static qs::Object* place(float x, float y, qs::Solidness solidness = qs::HARD) {

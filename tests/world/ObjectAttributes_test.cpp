@@ -2,6 +2,8 @@
 // clears, and reading it back through the setters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WorldTestSupport.h"
 #include "core/utility.h"
 #include "media/ResourceManager.h"
@@ -288,6 +290,53 @@ TEST_F(ObjectAttributes, PathsReadBackNodeByNode) {
     int at = qstest::findLine(lines, "Object::deserialize(): malformed node 34|7 7|.");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[at + 1], "\tNot added.");
+}
+
+TEST_F(ObjectAttributes, LongPathsReadEveryNode) {
+    std::string text = "path:";
+    const int nodes = 20000;
+    for (int i = 0; i < nodes; i++) text += qs::toString(i) + " " + qs::toString(-i) + "|";
+    qs::Object* p_o = new qs::Object();
+    p_o->deserialize(text + ",");
+    std::vector<Vector> read = p_o->getPath().getNodes();
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(nodes));
+    EXPECT_EQ(read.back(), Vector(nodes - 1, 1 - nodes));
+}
+
+TEST_F(ObjectAttributes, BoxValuesBeyondTheIntRangeLogHeld) {
+    qs::Object* p_o = new qs::Object();
+    qs::LogManager::getInstance().setLogLevel(20);
+    p_o->deserialize("box-corner-x:3e9,box-corner-y:-1e10,box-horizontal:1e39,box-vertical:5,");
+    auto lines = logNow();
+    for (const char* line : {"Object::deserialize(): box-corner-x is 2147483647",
+                             "Object::deserialize(): box-corner-y is -2147483648",
+                             "Object::deserialize(): box-horizontal is 2147483647",
+                             "Object::deserialize(): box-vertical is 5"})
+        EXPECT_TRUE(qstest::hasLine(lines, line)) << line;
+    EXPECT_EQ(p_o->getBox().getCorner(), Vector(3e9f, -1e10f));
+}
+
+TEST_F(ObjectAttributes, TheLargestIdKeepsLaterIdsUniqueAndPositive) {
+    qs::Object* p_first = new qs::Object();
+    qs::Object* p_top = new qs::Object();
+    qs::Object* p_third = new qs::Object();
+    ASSERT_EQ(p_top->deserialize("id:2147483647,"), 0);
+    EXPECT_EQ(p_top->getId(), 2147483647);
+    std::vector<qs::Object*> later;
+    for (int i = 0; i < 4; i++) later.push_back(new qs::Object());
+    std::vector<int> ids = {p_first->getId(), p_top->getId(), p_third->getId()};
+    for (qs::Object* p_o : later) {
+        EXPECT_GT(p_o->getId(), 0);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), p_o->getId()), 0) << p_o->getId();
+        ids.push_back(p_o->getId());
+    }
+    qs::WorldManager& world = qs::WorldManager::getInstance();
+    EXPECT_EQ(world.objectWithId(p_first->getId()), p_first);
+    EXPECT_EQ(world.objectWithId(2147483647), p_top);
+    for (qs::Object* p_o : later) EXPECT_EQ(world.objectWithId(p_o->getId()), p_o);
+    // Once its id is free again, the counter may give it anew.
+    p_top->setId(p_first->getId());
+    EXPECT_GT((new qs::Object())->getId(), 0);
 }
 
 TEST_F(ObjectAttributes, ShapesNeedAllFourKeys) {

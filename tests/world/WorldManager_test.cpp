@@ -112,6 +112,98 @@ TEST_F(WorldManagerTest, ObjectsMarkedByDestructorsGoInTheSamePass) {
     EXPECT_EQ(names(world().getAllObjects(true)), Names{"e"});
 }
 
+/// Lists, when it is deleted, what the world still holds, then reactivates a sleeper.
+class Witness : public Probe {
+public:
+    using Probe::Probe;
+    ~Witness() override {
+        qs::WorldManager& world = qs::WorldManager::getInstance();
+        seen.push_back(names(world.getAllObjects(true)));
+        seen.push_back(names(world.objectsOfType("(Undefined)")));
+        seen.push_back(names(world.getSceneGraph().visibleObjects(2)));
+        seen.push_back(names(world.getSceneGraph().solidObjects()));
+        if (p_sleeper) p_sleeper->setActive(true);
+    }
+    qs::Object* p_sleeper = nullptr;
+    static std::vector<Names> seen;
+};
+std::vector<Names> Witness::seen;
+
+TEST_F(WorldManagerTest, DestructorsSeeTheObjectsNotYetDeletedInTheirLists) {
+    Witness::seen.clear();
+    Witness* p_a = new Witness("a");
+    new Probe("b");
+    Witness* p_c = new Witness("c");
+    Probe* p_d = new Probe("d");
+    Probe* p_e = new Probe("e");
+    p_e->setActive(false);
+    p_c->p_sleeper = p_e;
+    world().markForDelete(p_d);
+    world().markForDelete(p_a);
+    world().markForDelete(p_c);
+    world().update();
+    // Each sees itself (its own destructor runs first) and the later ones, not the earlier.
+    EXPECT_EQ(Witness::seen, (std::vector<Names>{{"a", "b", "c", "e"},
+                                                 {"a", "b", "c"},
+                                                 {"a", "b", "c"},
+                                                 {"a", "b", "c"},
+                                                 {"b", "c", "e"},
+                                                 {"b", "c"},
+                                                 {"b", "c"},
+                                                 {"b", "c"}}));
+    // The reactivated sleeper is in every list, in order, and the deleted ones in none.
+    EXPECT_EQ(names(world().getAllObjects(true)), (Names{"b", "e"}));
+    EXPECT_EQ(names(world().objectsOfType("(Undefined)")), (Names{"b", "e"}));
+    EXPECT_EQ(names(world().getSceneGraph().visibleObjects(2)), (Names{"b", "e"}));
+    EXPECT_EQ(names(world().getSceneGraph().solidObjects()), (Names{"b", "e"}));
+    EXPECT_EQ(names(world().getCollisions(p_e, p_e->getPosition())), Names{"b"});
+}
+
+/// Registered for "shout" (twice when asked); shouts when it is deleted, and then registers
+/// a newcomer for shouts.
+class Shouter : public Probe {
+public:
+    Shouter(std::string init_name, bool twice, bool init_recruits = false)
+        : Probe(init_name), recruits(init_recruits) {
+        registerInterest("shout");
+        if (twice) registerInterest("shout");
+    }
+    ~Shouter() override {
+        qs::Event shout;
+        shout.setType("shout");
+        qs::WorldManager::getInstance().onEvent(&shout);
+        if (recruits) (new Probe(name + "'s newcomer"))->registerInterest("shout");
+    }
+    bool recruits;
+};
+
+TEST_F(WorldManagerTest, InterestsWithdrawnByDeletedObjectsLeaveTogether) {
+    Shouter* p_a = new Shouter("a", true);
+    Shouter* p_b = new Shouter("b", false);
+    Shouter* p_c = new Shouter("c", true, true);
+    Shouter* p_d = new Shouter("d", false);
+    world().markForDelete(p_a);
+    world().markForDelete(p_c);
+    world().update();
+    // a shouts while it is still listening (twice); c no longer hears a's shout once a is gone.
+    EXPECT_EQ(journal(),
+              (Names{"a:shout", "a:shout", "b:shout", "c:shout", "c:shout", "d:shout", "a:deleted",
+                     "b:shout", "c:shout", "c:shout", "d:shout", "c:deleted"}));
+    journal().clear();
+    qs::Event shout;
+    shout.setType("shout");
+    EXPECT_EQ(world().onEvent(&shout), 3);
+    EXPECT_EQ(journal(), (Names{"b:shout", "d:shout", "c's newcomer:shout"}));
+    journal().clear();
+    // Every entry of an object goes: b and d leave, and with them the last listeners.
+    world().markForDelete(p_b);
+    world().markForDelete(p_d);
+    qs::ObjectList newcomers = world().objectsOfType("(Undefined)");
+    world().markForDelete(newcomers);
+    world().update();
+    EXPECT_EQ(world().onEvent(&shout), 0);
+}
+
 TEST_F(WorldManagerTest, TheUpdateVisitsACopyOfTheActiveObjects) {
     Spawner* p_s = new Spawner("s", Vector(10, 10));
     p_s->setVelocity(Vector(1, 0));

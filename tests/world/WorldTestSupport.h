@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "WorldTest.h"
 #include "core/Box.h"
 #include "core/Event.h"
 #include "core/LogManager.h"
@@ -64,35 +65,17 @@ inline std::vector<std::string> names(const qs::ObjectList& list) {
     return out;
 }
 
-inline std::vector<std::string> logNow() {
-    qs::LogManager::getInstance().flush();
-    return qstest::logMessages();
-}
+using qstest::countLine;
+using qstest::logNow;
 
-inline int countLine(const std::vector<std::string>& lines, const std::string& line) {
-    int n = 0;
-    for (const std::string& l : lines) n += l == line;
-    return n;
-}
-
-/// A started world with an 80 x 24 boundary and view.
-class WorldTest : public ::testing::Test {
+/// A started world with an 80 x 24 boundary and view, and an empty journal.
+class WorldTest : public qstest::WorldTest {
 protected:
     void SetUp() override {
         journal().clear();
-        qs::LogManager::getInstance().startUp();
-        qs::WorldManager& world = qs::WorldManager::getInstance();
-        world.startUp();
-        world.setBoundary(qs::Box(qs::Vector(0, 0), 80, 24));
-        world.setView(qs::Box(qs::Vector(0, 0), 80, 24));
+        qstest::WorldTest::SetUp();
     }
 
-    void TearDown() override {
-        qs::WorldManager::getInstance().shutDown();
-        qs::LogManager::getInstance().shutDown();
-    }
-
-    qs::WorldManager& world() { return qs::WorldManager::getInstance(); }
     qs::SceneGraph& graph() { return qs::WorldManager::getInstance().getSceneGraph(); }
 };
 
