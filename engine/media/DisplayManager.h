@@ -6,17 +6,18 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/Vertex.hpp>
 
 #include "core/Manager.h"
 #include "core/Vector.h"
+#include "media/CellBatch.h"
 #include "media/Color.h"
+#include "media/GridRenderer.h"
 
 namespace sf {
 class RenderWindow;
 class RectangleShape;
+class Shape;
 class Text;
-class Texture;
 } // namespace sf
 
 namespace qs {
@@ -32,10 +33,10 @@ enum Justification : int {
 
 /// The one game window: a grid of character cells over a window of pixels.
 ///
-/// Cells are collected into one vertex array in drawing order (background, then glyph, for
-/// each cell) and drawn in parts of many cells, the last at the buffer swap or when anything
-/// else is about to draw on the window, which gives the same pixels as drawing each cell on
-/// its own.
+/// From the clear on, the cells that land on the grid go to a `GridRenderer`, drawn in one
+/// shader pass when anything else is drawn or at the swap; the rest, and shapes, are
+/// collected in drawing order into a `CellBatch`, drawn in parts, the last at the buffer swap
+/// or when anything else is about to draw on the window.
 class DisplayManager : public Manager {
 public:
     static DisplayManager& getInstance();
@@ -73,9 +74,15 @@ public:
 
     /// Draws the cells collected so far; whatever else draws on the window calls this first.
     void flush();
-    /// Draws every cell at once with its own rectangle and text: the reference the batch is
-    /// measured against.
+    /// Draws every cell at once with its own rectangle and text, and every shape on its own:
+    /// the reference the batch is measured against.
     void setCellByCell(bool new_cell_by_cell);
+    /// Lets the cells on the grid be drawn in one shader pass where they can; start-up lets
+    /// them where a full window of cells is faster in the pass than through the batch.
+    void setGridEnabled(bool new_grid_enabled);
+    /// Whether the shader pass can be used: shaders available and a grid it can draw (known
+    /// from the second swap on).
+    bool isGridAvailable() const { return grid.isUsable(); }
     /// The glyphs' character size in pixels.
     unsigned int getCharacterSize() const { return character_size; }
     int getShakeOffsetX() const { return shake_offset_x; }
@@ -87,35 +94,16 @@ private:
     friend class Shape;
     friend class InputManager;
 
-    /// Where a byte's glyph quad lies around the text position, and its texture rectangle.
-    struct GlyphQuad {
-        bool visible;
-        float left, top, right, bottom;
-        float u1, v1, u2, v2;
-    };
-    /// A pixel box.
-    struct Area {
-        float left, top, right, bottom;
-        bool empty() const { return !(left < right); }
-    };
-    static const Area NOTHING;
-    void cacheGlyphs();
     void freeObjects();
-    /// Forgets what was drawn: the window has just been cleared.
-    void resetDrawn();
-    void resizeDrawn();
-    /// Records that an area of the window no longer shows the background.
-    void markDrawn(const Area& area);
-    /// The box of what the tiles record as drawn inside an area; empty when nothing is.
-    Area drawnUnder(const Area& area) const;
-    /// Records the pending glyph as drawn; it is no longer open to clipping.
-    void commitGlyph();
-    /// Cuts the part under a background off the pending glyph, when that leaves one quad
-    /// with the same pixels; false when the background must be drawn instead.
-    bool clipGlyph(const Area& background);
-    void appendBackground(float left, float top, float right, float bottom);
-    /// The window for drawing an area outside the cells: flushed, the area recorded.
-    sf::RenderWindow* windowFor(const Area& area);
+    void setUpGrid();
+    /// Draws the cells the grid took; whatever is drawn next goes to the batch.
+    void closeGrid();
+    /// Draws a shape in its place among the cells.
+    void drawShape(const sf::Shape& shape);
+    /// Hands a full batch to the driver and starts it on it.
+    void handOverIfFull();
+    /// Remakes what depends on the cell size after a cell count changed.
+    void cellsResized();
     /// The window for reading its events and state; nothing is flushed.
     sf::RenderWindow* peekWindow() const { return p_window; }
 
@@ -132,24 +120,15 @@ private:
     int shake_scale_x, shake_scale_y;   ///< shake amplitude in pixels
     int shake_offset_x, shake_offset_y; ///< added to every glyph of this frame
 
-    unsigned int character_size;        ///< glyph size in pixels
-    bool cell_by_cell;                  ///< draw each cell at once instead of batching
-    std::vector<sf::Vertex> cells;      ///< quads collected since the last flush
-    const sf::Texture* p_glyph_texture; ///< the font's page of the character size
-    GlyphQuad glyphs[256];              ///< by byte value
-
-    // Cell backgrounds are the clear colour, so one only changes pixels where something was
-    // drawn since the clear. Per tile of the window, the box of what was drawn there lets
-    // each background shrink to that part, or vanish.
-    std::vector<Area> drawn; ///< by tile, row by row
-    int drawn_columns;       ///< tiles across; 0 when not tracking
-    int drawn_rows;          ///< tiles down
-    bool window_drawn;       ///< drawn on from outside the cells: backgrounds drawn whole
-    // The last quad of the batch, while it is a glyph, stays out of the tiles: a background
-    // that only cuts into it can clip it instead of being drawn over it.
-    bool glyph_pending; ///< the last four vertices are a glyph not yet in the tiles
-    GlyphQuad pending;  ///< that glyph's quad in the window
-    void (*gl_flush)(); ///< the driver's glFlush: starts it on the cells drawn so far
+    unsigned int character_size; ///< glyph size in pixels
+    bool cell_by_cell;           ///< draw each cell and shape at once instead of batching
+    CellBatch batch;             ///< what was drawn since the last flush
+    GridRenderer grid;           ///< the cells on the grid since the clear, in one pass
+    bool grid_enabled;           ///< the grid may be used
+    bool grid_wanted;            ///< the grid is to be made once a frame was shown
+    bool frame_shown;            ///< a frame was shown since start-up
+    bool grid_open;              ///< cells go to the grid: nothing else drawn since the clear
+    void (*gl_flush)();          ///< the driver's glFlush: starts it on what was handed over
 };
 
 /// Pixels per cell horizontally.

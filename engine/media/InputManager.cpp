@@ -214,7 +214,24 @@ const PolledKey POLLED_KEYS[] = {
     {sf::Keyboard::BackSpace, BACKSPACE},
 };
 
-const sf::Mouse::Button HELD_BUTTONS[] = {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
+static_assert(sizeof POLLED_KEYS / sizeof POLLED_KEYS[0] == InputManager::HELD_KEY_COUNT,
+              "one held flag per polled key");
+
+const sf::Mouse::Button HELD_BUTTONS[InputManager::HELD_BUTTON_COUNT] = {
+    sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
+
+// The place of an SFML key in the poll, or -1 for keys never reported held.
+int polledIndex(sf::Keyboard::Key code) {
+    for (int i = 0; i < InputManager::HELD_KEY_COUNT; i++)
+        if (POLLED_KEYS[i].sfml == code) return i;
+    return -1;
+}
+
+int buttonIndex(sf::Mouse::Button button) {
+    for (int i = 0; i < InputManager::HELD_BUTTON_COUNT; i++)
+        if (HELD_BUTTONS[i] == button) return i;
+    return -1;
+}
 
 MouseButton toMouseButton(sf::Mouse::Button button) {
     switch (button) {
@@ -237,6 +254,12 @@ Vector cellsAt(int x, int y) {
 
 InputManager::InputManager() {
     setType("InputManager");
+    releaseAll();
+}
+
+void InputManager::releaseAll() {
+    key_held.fill(false);
+    button_held.fill(false);
 }
 
 InputManager& InputManager::getInstance() {
@@ -255,6 +278,7 @@ int InputManager::startUp() {
                      getType().c_str());
         return -1;
     }
+    releaseAll();
     if (Config::getInstance().getHeadless()) {
         log.writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
         Manager::startUp();
@@ -288,6 +312,7 @@ void InputManager::shutDown() {
         p_window->setKeyRepeatEnabled(true);
         log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
     }
+    releaseAll();
     Manager::shutDown();
     log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
@@ -324,9 +349,11 @@ void InputManager::getInput() {
             return;
         case sf::Event::KeyPressed:
         case sf::Event::KeyReleased: {
+            bool pressed = event.type == sf::Event::KeyPressed;
+            int index = polledIndex(event.key.code);
+            if (index >= 0) key_held[index] = pressed;
             EventKeyboard keyboard = toEventKeyboard(event);
-            keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED
-                                                                           : KEY_RELEASED);
+            keyboard.setKeyboardAction(pressed ? KEY_PRESSED : KEY_RELEASED);
             onEvent(&keyboard);
             break;
         }
@@ -339,6 +366,8 @@ void InputManager::getInput() {
             break;
         }
         case sf::Event::MouseButtonPressed: {
+            int index = buttonIndex(event.mouseButton.button);
+            if (index >= 0) button_held[index] = true;
             EventMouse mouse;
             mouse.setMouseAction(CLICKED);
             mouse.setMouseButton(toMouseButton(event.mouseButton.button));
@@ -346,30 +375,50 @@ void InputManager::getInput() {
             onEvent(&mouse);
             break;
         }
+        case sf::Event::MouseButtonReleased: {
+            int index = buttonIndex(event.mouseButton.button);
+            if (index >= 0) button_held[index] = false;
+            break;
+        }
+        case sf::Event::LostFocus:
+            // The releases that follow go to another window; none would ever arrive here.
+            releaseAll();
+            break;
         default:
             break;
         }
     }
 
-    sf::Vector2i cursor = sf::Mouse::getPosition(*p_window);
-    EventMouse held;
-    held.setMouseAction(PRESSED);
-    held.setMousePosition(cellsAt(cursor.x, cursor.y));
-    for (sf::Mouse::Button button : HELD_BUTTONS) {
-        if (sf::Mouse::isButtonPressed(button)) {
-            held.setMouseButton(toMouseButton(button));
+    bool any_button = false;
+    for (bool held : button_held) any_button = any_button || held;
+    if (any_button) {
+        sf::Vector2i cursor = sf::Mouse::getPosition(*p_window);
+        EventMouse held;
+        held.setMouseAction(PRESSED);
+        held.setMousePosition(cellsAt(cursor.x, cursor.y));
+        for (int i = 0; i < HELD_BUTTON_COUNT; i++) {
+            if (!button_held[i]) continue;
+            held.setMouseButton(toMouseButton(HELD_BUTTONS[i]));
             onEvent(&held);
         }
     }
 
-    for (const PolledKey& polled : POLLED_KEYS) {
-        if (sf::Keyboard::isKeyPressed(polled.sfml)) {
-            EventKeyboard keyboard;
-            keyboard.setKey(polled.key);
-            keyboard.setKeyboardAction(KEY_DOWN);
-            onEvent(&keyboard);
-        }
+    for (int i = 0; i < HELD_KEY_COUNT; i++) {
+        if (!key_held[i]) continue;
+        EventKeyboard keyboard;
+        keyboard.setKey(POLLED_KEYS[i].key);
+        keyboard.setKeyboardAction(KEY_DOWN);
+        onEvent(&keyboard);
     }
+}
+
+void InputManager::syncHeld() {
+    releaseAll();
+    if (Config::getInstance().getHeadless() || !DisplayManager::getInstance().peekWindow()) return;
+    for (int i = 0; i < HELD_KEY_COUNT; i++)
+        key_held[i] = sf::Keyboard::isKeyPressed(POLLED_KEYS[i].sfml);
+    for (int i = 0; i < HELD_BUTTON_COUNT; i++)
+        button_held[i] = sf::Mouse::isButtonPressed(HELD_BUTTONS[i]);
 }
 
 } // namespace qs

@@ -7,23 +7,29 @@ namespace qs {
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
-    return music.openFromFile(filename) ? 0 : -1;
+    return getMusic()->openFromFile(filename) ? 0 : -1;
+}
+
+sf::Music* Music::getMusic() {
+    if (!music) music = std::make_unique<sf::Music>();
+    return music.get();
 }
 
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-    music.play();
-    music.setLoop(loop);
+    if (!music) return;
+    music->play();
+    music->setLoop(loop);
 }
 
 void Music::stop() {
     LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-    music.stop();
+    if (music) music->stop();
 }
 
 void Music::pause() {
     LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
-    music.pause();
+    if (music) music->pause();
 }
 
 } // namespace qs

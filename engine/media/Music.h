@@ -1,6 +1,7 @@
 #ifndef QS_MUSIC_H
 #define QS_MUSIC_H
 
+#include <memory>
 #include <string>
 
 #include <SFML/Audio/Music.hpp>
@@ -8,6 +9,8 @@
 namespace qs {
 
 /// A labelled music track, streamed from its file while it plays. Never copied or moved.
+/// The track is made when first opened or asked for, so that empty slots cost nothing and
+/// the audio device opens only once there is something to play.
 class Music {
 public:
     Music();
@@ -21,13 +24,13 @@ public:
     void stop();
     void pause();
 
-    sf::Music* getMusic() { return &music; }
+    sf::Music* getMusic();
     std::string getLabel() const { return label; }
     void setLabel(std::string new_label) { label = new_label; }
 
 private:
-    sf::Music music;   ///< the streamed track
-    std::string label; ///< name the track is looked up by
+    std::unique_ptr<sf::Music> music; ///< the streamed track, once made
+    std::string label;                ///< name the track is looked up by
 };
 
 } // namespace qs

@@ -557,7 +557,8 @@ int ResourceManager::unloadSound(std::string label) {
     }
     for (int i = 0; i < sound_count; i++) {
         if (sound[i].getLabel() != label) continue;
-        for (int j = i; j < sound_count - 1; j++) sound[j] = sound[j + 1];
+        // Moved, each sound keeps its player and samples, and so plays on undisturbed.
+        for (int j = i; j < sound_count - 1; j++) sound[j] = std::move(sound[j + 1]);
         // The slot left behind must not go on playing what it held.
         sound[--sound_count] = Sound();
         return 0;

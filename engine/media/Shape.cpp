@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -103,12 +102,8 @@ void Shape::draw(Vector world_pos) {
     }
     LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", p.getX(),
                                        p.getY());
-    // The cells collected so far go first, so the shape lands over them, and later cells'
-    // backgrounds know to cover it.
-    sf::FloatRect bounds = circle.getGlobalBounds();
-    sf::RenderWindow* p_window = display.windowFor(
-        {bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height});
-    p_window->draw(circle);
+    // The shape joins the cells in drawing order, over those before it and under those after.
+    display.drawShape(circle);
 }
 
 std::string toString(Shape shape) {

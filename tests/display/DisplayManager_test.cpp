@@ -9,6 +9,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include "DisplayTestSupport.h"
 #include "TestSupport.h"
@@ -30,6 +31,8 @@ std::vector<std::string> logAfterStop() {
 }
 
 TEST(DisplayHeadless, StartsWithoutWindowButWithSizes) {
+    // Headless, nothing may need an X server.
+    unsetenv("DISPLAY");
     qstest::writeHeadlessConfig("window_horizontal_pixels:800,window_vertical_pixels:600,"
                                 "window_horizontal_chars:40,window_vertical_chars:20,");
     qs::Config::getInstance().loadConfig();
@@ -196,6 +199,90 @@ TEST(DisplayWindow, WindowWithoutPixelsIsRefused) {
     }
 }
 
+// Sizes the X server or the driver cannot take hung, ended the process or died at the first
+// swap; they are refused before the window is made.
+TEST(DisplayWindow, SizesBeyondTheDriverAreRefused) {
+    const int largest = static_cast<int>(sf::Texture::getMaximumSize());
+    const std::string beyond = std::to_string(largest + 1);
+    const std::string cases[] = {
+        "window_horizontal_pixels:100000,window_vertical_pixels:100000,",
+        "window_horizontal_pixels:65536,window_vertical_pixels:600,",
+        "window_horizontal_pixels:40000,window_vertical_pixels:40000,",
+        "window_horizontal_pixels:" + beyond + ",window_vertical_pixels:600,",
+        "window_horizontal_pixels:600,window_vertical_pixels:" + beyond + ",",
+    };
+    for (const std::string& config : cases) {
+        EXPECT_EQ(startDisplay(config), -1) << config;
+        EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr) << config;
+        EXPECT_FALSE(DisplayManager::getInstance().isStarted()) << config;
+        std::vector<std::string> lines = logAfterStop();
+        EXPECT_TRUE(qstest::hasLine(lines, "DisplayManager::startUp(): Unable to allocate window!"))
+            << config;
+    }
+    // A wide window within the bound still opens.
+    ASSERT_EQ(startDisplay("window_horizontal_pixels:3000,window_vertical_pixels:200,"), 0);
+    EXPECT_EQ(DisplayManager::getInstance().getWindow()->getSize(), sf::Vector2u(3000, 200));
+    stopDisplay();
+}
+
+// A font scale of 100 took gigabytes and seconds, 1e30 overflowed the glyph size.
+TEST(DisplayWindow, FontScaleIsBoundedByTheWindowAndTheFontTexture) {
+    struct Case {
+        const char* config;
+        unsigned int size;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"font_scale:1e30,window_horizontal_pixels:320,window_vertical_pixels:200,", 200,
+         "DisplayManager::startUp(): font_scale 1e+30 gives glyphs of 4e+30 pixels, more than "
+         "the window and the font texture hold; using 200."},
+        {"font_scale:100,window_horizontal_pixels:240,window_vertical_pixels:300,", 240,
+         "DisplayManager::startUp(): font_scale 100 gives glyphs of 300 pixels, more than the "
+         "window and the font texture hold; using 240."},
+        {"font_scale:2.5,window_horizontal_pixels:240,window_vertical_pixels:300,", 7, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(startDisplay(c.config), 0) << c.config;
+        DisplayManager& display = DisplayManager::getInstance();
+        EXPECT_EQ(display.getCharacterSize(), c.size) << c.config;
+        // The glyphs are there at that size.
+        ASSERT_EQ(display.drawCharacter(Vector(0, 0), 'H', qs::WHITE), 0);
+        EXPECT_GT(qstest::countOf(capture(), sf::Color::White), 0) << c.config;
+        std::vector<std::string> lines = logAfterStop();
+        if (c.line)
+            EXPECT_TRUE(qstest::hasLine(lines, c.line)) << c.config;
+        else
+            for (const std::string& line : lines)
+                EXPECT_EQ(line.find("font_scale"), std::string::npos) << line;
+    }
+}
+
+// Cell counts below 1 gave infinite or negative cells in silence.
+TEST(DisplayStart, CellCountsBelowOneAreRefused) {
+    struct Case {
+        const char* config;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"window_horizontal_chars:0,",
+         "DisplayManager::startUp(): Window of (0, 24) cells: both counts must be 1 or more."},
+        {"window_vertical_chars:-3,",
+         "DisplayManager::startUp(): Window of (80, -3) cells: both counts must be 1 or more."},
+    };
+    for (bool headless : {true, false}) {
+        for (const Case& c : cases) {
+            std::string config = std::string(c.config) + (headless ? "headless:true," : "");
+            EXPECT_EQ(startDisplay(config), -1) << config;
+            EXPECT_FALSE(DisplayManager::getInstance().isStarted()) << config;
+            EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr) << config;
+            std::vector<std::string> lines = logAfterStop();
+            EXPECT_TRUE(qstest::hasLine(lines, c.line)) << config;
+            qs::Config::getInstance().loadConfig(
+                "window_horizontal_chars:80,window_vertical_chars:24,headless:false,");
+        }
+    }
+}
+
 TEST(DisplayCells, BackgroundRectangleSitsAFifthDownAndATenthLeft) {
     ASSERT_EQ(startDisplay("window_background_color:blue,"), 0);
     DisplayManager& display = DisplayManager::getInstance();
@@ -302,14 +389,28 @@ struct Screen {
 };
 
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class BatchMatchesCellByCell : public testing::TestWithParam<Screen> {};
 
-sf::Image drawCells(bool cell_by_cell, const std::vector<std::pair<Vector, int>>& cells,
-                    unsigned int seed) {
+// The ways of drawing a frame: the reference, and the two that must give its pixels.
+enum Way { CELL_BY_CELL, BATCH, GRID };
+const Way FAST_WAYS[] = {BATCH, GRID};
+const char* nameOf(Way way) {
+    return way == CELL_BY_CELL ? "cell by cell" : way == BATCH ? "batch" : "grid";
+}
+
+void drawBy(Way way) {
     DisplayManager& display = DisplayManager::getInstance();
-    display.setCellByCell(cell_by_cell);
+    display.setCellByCell(way == CELL_BY_CELL);
+    display.setGridEnabled(way == GRID);
+}
+
+sf::Image drawCells(Way way, const std::vector<std::pair<Vector, int>>& cells, unsigned int seed) {
+    DisplayManager& display = DisplayManager::getInstance();
+    drawBy(way);
     // A fresh frame: the batch knows nothing was drawn on it yet.
     display.swapBuffers();
     std::srand(seed);
@@ -336,15 +437,23 @@ TEST_P(BatchMatchesCellByCell, FullScreenAndScatteredOverlappingCells) {
         float y = static_cast<float>(std::rand() % (GetParam().rows * 3)) / 3.0f;
         scattered.push_back({Vector(x, y), 33 + std::rand() % 94});
     }
+    // The grid is made once the first frame is shown; asked for here, whatever the window.
+    DisplayManager::getInstance().setGridEnabled(true);
+    DisplayManager::getInstance().swapBuffers();
+    DisplayManager::getInstance().swapBuffers();
+    ASSERT_TRUE(DisplayManager::getInstance().isGridAvailable());
     for (const auto* cells : {&full, &scattered}) {
-        sf::Image batched = drawCells(false, *cells, 11);
-        sf::Image reference = drawCells(true, *cells, 11);
-        qstest::ImageDiff diff = qstest::compareImages(batched, reference);
-        EXPECT_LE(diff.max_channel, 1) << diff.pixels << " pixels differ";
-        EXPECT_LT(diff.pixels, static_cast<int>(batched.getSize().x * batched.getSize().y / 1000));
-        // Most of the window is glyphs and cell backgrounds, not an empty frame.
-        int pixels = static_cast<int>(batched.getSize().x * batched.getSize().y);
-        EXPECT_LT(qstest::countOf(batched, sf::Color::Black), pixels * 9 / 10);
+        sf::Image reference = drawCells(CELL_BY_CELL, *cells, 11);
+        for (Way way : FAST_WAYS) {
+            sf::Image drawn = drawCells(way, *cells, 11);
+            qstest::ImageDiff diff = qstest::compareImages(drawn, reference);
+            EXPECT_LE(diff.max_channel, 1) << nameOf(way) << ": " << diff.pixels << " differ";
+            EXPECT_LT(diff.pixels, static_cast<int>(drawn.getSize().x * drawn.getSize().y / 1000))
+                << nameOf(way);
+            // Most of the window is glyphs and cell backgrounds, not an empty frame.
+            int pixels = static_cast<int>(drawn.getSize().x * drawn.getSize().y);
+            EXPECT_LT(qstest::countOf(drawn, sf::Color::Black), pixels * 9 / 10) << nameOf(way);
+        }
     }
     stopDisplay();
 }
@@ -357,14 +466,21 @@ struct Scene {
     int shake;          // shake scale of the frame
 };
 
-sf::Image drawScene(bool cell_by_cell, const Scene& scene) {
+sf::Image drawScene(Way way, const Scene& scene) {
     DisplayManager& display = DisplayManager::getInstance();
-    display.setCellByCell(cell_by_cell);
+    drawBy(way);
     display.shake(scene.shake, scene.shake, scene.shake > 0 ? 1 : 0, false);
     // The same seed both ways: the same shake offsets, the same colours.
     std::srand(3);
     display.swapBuffers();
     if (scene.painted_first) display.getWindow()->clear(sf::Color(90, 40, 20));
+    // Rows of cells below the scene first: enough for the grid to take the frame, so that the
+    // scene's cells go to it too, until one of them is off the grid or drawn twice.
+    for (int y = 15; y < display.getVerticalChars(); y++)
+        for (int x = 0; x < display.getHorizontalChars(); x++)
+            display.drawCharacter(Vector(static_cast<float>(x), static_cast<float>(y)),
+                                  static_cast<char>(33 + (x * 7 + y * 3) % 94),
+                                  static_cast<qs::Color>(1 + std::rand() % 7));
     for (const auto& row : scene.rows)
         for (std::size_t i = 0; i < row.second.size(); i++)
             display.drawCharacter(
@@ -406,6 +522,18 @@ TEST_P(BatchMatchesCellByCell, GlyphsCutByTheBackgroundsAfterThem) {
          false,
          0},
         {"a corner overlap", {{Vector(50, 5), "W"}, {Vector(50.5f, 5.5f), "W"}}, false, 0},
+        {"rows drawn from the bottom up",
+         {{Vector(5, 8), "MWgjpqy|@Q"}, {Vector(5, 7), "bdfhklij|{"}, {Vector(5, 6), "_,.-~gWM"}},
+         false,
+         0},
+        {"glyphs on the grid, then one beside it and one drawn again",
+         {{Vector(5, 3), "bdfhklij|{}W"},
+          {Vector(5, 4), "gjpqy.MW"},
+          {Vector(8.5f, 3), "W"},
+          {Vector(6, 4), "M"},
+          {Vector(5, 5), "MWMW"}},
+         false,
+         0},
         {"a window drawn on first",
          {{Vector(5, 3), "bdfhklij|{}W"}, {Vector(5, 4), "gjpqy.MW"}},
          true,
@@ -416,13 +544,17 @@ TEST_P(BatchMatchesCellByCell, GlyphsCutByTheBackgroundsAfterThem) {
          3},
     };
     for (const Scene& scene : scenes) {
-        sf::Image batched = drawScene(false, scene);
-        sf::Image reference = drawScene(true, scene);
-        qstest::ImageDiff diff = qstest::compareImages(batched, reference);
-        EXPECT_LE(diff.max_channel, 1) << scene.name << ": " << diff.pixels << " pixels differ";
-        EXPECT_LT(diff.pixels, 20) << scene.name;
-        int pixels = static_cast<int>(batched.getSize().x * batched.getSize().y);
-        EXPECT_LT(qstest::countOf(batched, sf::Color::Black), pixels) << scene.name;
+        sf::Image reference = drawScene(CELL_BY_CELL, scene);
+        for (Way way : FAST_WAYS) {
+            sf::Image drawn = drawScene(way, scene);
+            qstest::ImageDiff diff = qstest::compareImages(drawn, reference);
+            EXPECT_LE(diff.max_channel, 1)
+                << scene.name << ", " << nameOf(way) << ": " << diff.pixels << " differ";
+            // The rows below round a few pixels one level apart.
+            int pixels = static_cast<int>(drawn.getSize().x * drawn.getSize().y);
+            EXPECT_LT(diff.pixels, pixels / 1000) << scene.name << ", " << nameOf(way);
+            EXPECT_LT(qstest::countOf(drawn, sf::Color::Black), pixels) << scene.name;
+        }
     }
     stopDisplay();
 }

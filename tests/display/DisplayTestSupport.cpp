@@ -67,6 +67,7 @@ ImageDiff compareImages(const sf::Image& a, const sf::Image& b) {
             sf::Color q = b.getPixel(x, y);
             int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
             if (d > 0) diff.pixels++;
+            if (d > 1) diff.over_one++;
             diff.max_channel = std::max(diff.max_channel, d);
         }
     }

@@ -22,6 +22,7 @@ sf::Image capture();
 struct ImageDiff {
     int pixels = 0;
     int max_channel = 0;
+    int over_one = 0; ///< pixels differing by more than one level
 };
 ImageDiff compareImages(const sf::Image& a, const sf::Image& b);
 

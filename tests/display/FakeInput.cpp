@@ -137,6 +137,11 @@ void FakeInput::focus() {
     api->sync(api->display, False);
 }
 
+void FakeInput::unfocus() {
+    api->setInputFocus(api->display, None, RevertToNone, CurrentTime);
+    api->sync(api->display, False);
+}
+
 PrivateXServer::PrivateXServer() {
     int fds[2];
     if (pipe(fds) != 0) return;

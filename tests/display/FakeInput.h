@@ -31,6 +31,8 @@ public:
     void requestClose();
     /// Gives the window the keyboard focus once it is on the screen.
     void focus();
+    /// Takes the keyboard focus from every window.
+    void unfocus();
 
 private:
     struct Api;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -508,6 +509,175 @@ TEST_F(InputWindow, CloseSetsGameOverAndLeavesTheRestOfTheQueue) {
     qs::LogManager::getInstance().flush();
     EXPECT_TRUE(qstest::hasLine(
         qstest::logMessages(), "InputManager::getInput(): Window close event. Setting game over."));
+}
+
+// Checks one key's or button's reports, step by step, against the presses and releases they
+// carry: pressed first, held in every step while down, released once, never held after.
+struct HeldChecker {
+    bool held = false;
+    int faults = 0;
+    int transitions = 0;
+    std::string first_fault;
+
+    void fault(int step, const std::string& what) {
+        if (faults++ == 0) first_fault = "step " + std::to_string(step) + ": " + what;
+    }
+    // Keys: every press and release is in the step's reports, then KEY_DOWN when held.
+    void keyStep(int step, const std::vector<Seen>& seen, int code) {
+        bool down_reported = false;
+        for (const Seen& s : seen) {
+            if (!s.keyboard || s.code != code) continue;
+            if (down_reported) fault(step, "a report after KEY_DOWN");
+            if (s.action == qs::KEY_PRESSED) {
+                if (held) fault(step, "pressed twice");
+                held = true;
+                transitions++;
+            } else if (s.action == qs::KEY_RELEASED) {
+                if (!held) fault(step, "released while not pressed");
+                held = false;
+                transitions++;
+            } else if (s.action == qs::KEY_DOWN) {
+                if (!held) fault(step, "KEY_DOWN while not pressed");
+                down_reported = true;
+            }
+        }
+        if (held && !down_reported) fault(step, "pressed but no KEY_DOWN");
+    }
+    // Buttons: releases are not reported, so a run of PRESSED steps must begin with CLICKED.
+    void buttonStep(int step, const std::vector<Seen>& seen, int button) {
+        bool clicked = false, pressed = false;
+        for (const Seen& s : seen) {
+            if (s.keyboard || s.code != button) continue;
+            if (s.action == qs::CLICKED) {
+                if (pressed) fault(step, "CLICKED after PRESSED");
+                clicked = true;
+                transitions++;
+            } else if (s.action == qs::PRESSED) {
+                pressed = true;
+            }
+        }
+        if (pressed && !clicked && !held) fault(step, "PRESSED without CLICKED");
+        held = pressed;
+    }
+};
+
+TEST_F(InputWindow, HeldReportsFollowTheQueueAtStepBoundaries) {
+    // Another connection presses and releases while the steps poll, so that changes land
+    // between a step's queue and its held reports.
+    const int cycles = 150;
+    std::atomic<bool> done(false);
+    unsigned long handle = qs::DisplayManager::getInstance().getWindow()->getSystemHandle();
+    std::thread presser([&] {
+        qstest::FakeInput other(handle);
+        unsigned seed = 7;
+        auto pause = [&] {
+            seed = seed * 1103515245u + 12345u;
+            // At least 2 ms: the window library takes a release and a press of one key
+            // within the same millisecond for key repeat and drops both.
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + (seed >> 8) % 5000));
+        };
+        for (int i = 0; i < cycles; i++) {
+            other.key("a", true);
+            pause();
+            other.button(1, true);
+            pause();
+            other.key("a", false);
+            pause();
+            other.button(1, false);
+            pause();
+        }
+        done = true;
+    });
+    HeldChecker key_a, left;
+    int n = 0;
+    auto poll = [&] {
+        recorder->seen.clear();
+        InputManager::getInstance().getInput();
+        key_a.keyStep(n, recorder->seen, qs::A);
+        left.buttonStep(n, recorder->seen, qs::LEFT);
+        n++;
+        std::this_thread::sleep_for(std::chrono::microseconds(1500));
+    };
+    while (!done) poll();
+    presser.join();
+    for (int i = 0; i < 10; i++) poll();
+    EXPECT_EQ(key_a.transitions, 2 * cycles);
+    EXPECT_EQ(key_a.faults, 0) << key_a.first_fault;
+    EXPECT_FALSE(key_a.held);
+    EXPECT_EQ(left.transitions, cycles);
+    EXPECT_EQ(left.faults, 0) << left.first_fault;
+    EXPECT_FALSE(left.held) << "still reported held after its release";
+}
+
+TEST_F(InputWindow, LostFocusReleasesWhatIsHeld) {
+    fake->moveTo(640, 384);
+    step();
+    fake->key("a", true);
+    fake->button(1, true);
+    EXPECT_EQ(step(),
+              (std::vector<Seen>{key(qs::KEY_PRESSED, qs::A), mouse(qs::CLICKED, qs::LEFT, 50, 12),
+                                 mouse(qs::PRESSED, qs::LEFT, 50, 12), key(qs::KEY_DOWN, qs::A)}));
+    fake->unfocus();
+    EXPECT_TRUE(step().empty());
+    // The releases happen elsewhere; nothing stays held once the focus is back.
+    fake->key("a", false);
+    fake->button(1, false);
+    fake->focus();
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(step().empty());
+    fake->key("a", true);
+    EXPECT_EQ(step(), (std::vector<Seen>{key(qs::KEY_PRESSED, qs::A), key(qs::KEY_DOWN, qs::A)}));
+    fake->key("a", false);
+    EXPECT_EQ(step(), std::vector<Seen>{key(qs::KEY_RELEASED, qs::A)});
+}
+
+// Reads the window's events past the input manager, as a paused game does.
+void dropWindowEvents() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    sf::Event event;
+    sf::RenderWindow* p_window = qs::DisplayManager::getInstance().getWindow();
+    while (p_window->pollEvent(event)) {
+    }
+}
+
+TEST_F(InputWindow, SyncHeldTakesTheStateOfEventsReadElsewhere) {
+    // Pressed and released while the events went elsewhere: not held afterwards.
+    fake->key("p", true);
+    EXPECT_EQ(step(), (std::vector<Seen>{key(qs::KEY_PRESSED, qs::P), key(qs::KEY_DOWN, qs::P)}));
+    fake->key("p", false);
+    dropWindowEvents();
+    InputManager::getInstance().syncHeld();
+    EXPECT_TRUE(step().empty());
+
+    // Pressed while the events went elsewhere and still down: held at once, without a press.
+    fake->key("p", true);
+    fake->moveTo(640, 384);
+    fake->button(3, true);
+    dropWindowEvents();
+    recorder->seen.clear();
+    InputManager::getInstance().syncHeld();
+    EXPECT_TRUE(recorder->seen.empty()) << "syncHeld sends nothing";
+    std::vector<Seen> held = {mouse(qs::PRESSED, qs::RIGHT, 50, 12), key(qs::KEY_DOWN, qs::P)};
+    EXPECT_EQ(step(), held);
+    EXPECT_EQ(step(), held);
+    fake->key("p", false);
+    fake->button(3, false);
+    EXPECT_EQ(step(), std::vector<Seen>{key(qs::KEY_RELEASED, qs::P)});
+    EXPECT_TRUE(step().empty());
+
+    // F11 is never held, whatever the library says.
+    fake->key("F11", true);
+    dropWindowEvents();
+    InputManager::getInstance().syncHeld();
+    EXPECT_TRUE(step().empty());
+    fake->key("F11", false);
+}
+
+TEST(InputHeadless, SyncHeldDoesNothing) {
+    qstest::writeHeadlessConfig();
+    ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+    InputManager::getInstance().syncHeld();
+    InputManager::getInstance().getInput();
+    qs::GameManager::getInstance().shutDown();
 }
 
 TEST_F(InputWindow, KeyRepeatIsOffWhileStartedAndBackOnAfter) {

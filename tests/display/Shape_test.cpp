@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,74 @@ TEST(ShapeWindow, DrawsInOrderWithTheCells) {
     sf::Image image = capture();
     EXPECT_EQ(image.getPixel(262, 330), sf::Color::Black);
     EXPECT_EQ(image.getPixel(270, 318), sf::Color::Blue); // right of the cell's 12.8 pixels
+    qstest::stopDisplay();
+}
+
+// Shapes join the cells' batch: the frame must be the one of drawing every cell and every
+// shape on its own, in call order.
+struct ShapeScene {
+    const char* name;
+    int cells;      // random cells on the grid and off it
+    int shapes;     // random shapes among them
+    bool from_grid; // shapes at cell positions, where glyphs and backgrounds meet them
+};
+
+sf::Image drawShapeScene(bool one_by_one, const ShapeScene& scene) {
+    qs::DisplayManager& display = qs::DisplayManager::getInstance();
+    display.setCellByCell(one_by_one);
+    display.swapBuffers();
+    std::srand(5);
+    Shape shape;
+    int total = scene.cells + scene.shapes;
+    for (int i = 0; i < total; i++) {
+        float x = static_cast<float>(std::rand() % 320) / 4.0f;
+        float y = static_cast<float>(std::rand() % 72) / 3.0f;
+        if (scene.from_grid) {
+            x = std::floor(x);
+            y = std::floor(y);
+        }
+        if (std::rand() % total >= scene.shapes) {
+            display.drawCharacter(Vector(x, y), static_cast<char>(33 + std::rand() % 94),
+                                  static_cast<qs::Color>(1 + std::rand() % 7));
+            continue;
+        }
+        shape.setType(static_cast<qs::ShapeType>(std::rand() % 3));
+        shape.setSize(static_cast<float>(std::rand() % 120) / 10.0f);
+        if (std::rand() % 2)
+            shape.setColor(static_cast<qs::Color>(std::rand() % 8));
+        else
+            shape.setColor(static_cast<unsigned char>(std::rand() % 256),
+                           static_cast<unsigned char>(std::rand() % 256),
+                           static_cast<unsigned char>(std::rand() % 256));
+        shape.setTransparency(
+            static_cast<unsigned char>(std::rand() % 3 ? 255 : std::rand() % 256));
+        shape.draw(Vector(x, y));
+    }
+    sf::Image image = capture();
+    display.swapBuffers();
+    return image;
+}
+
+TEST(ShapeWindow, BatchedShapesGiveThePixelsOfDrawingEachInOrder) {
+    ASSERT_EQ(qstest::startDisplay(), 0);
+    const ShapeScene scenes[] = {
+        {"shapes alone", 0, 2000, false},
+        {"shapes over a full screen of cells", 1920, 400, true},
+        {"cells and shapes mixed off the grid", 3000, 3000, false},
+        {"a few shapes among many cells", 4000, 50, false},
+    };
+    for (const ShapeScene& scene : scenes) {
+        sf::Image batched = drawShapeScene(false, scene);
+        sf::Image reference = drawShapeScene(true, scene);
+        qstest::ImageDiff diff = qstest::compareImages(batched, reference);
+        // The batch places a shape's points itself, the driver those of a shape drawn on its
+        // own: a pixel centre on an edge can fall either way.
+        EXPECT_LE(diff.over_one, 3) << scene.name << ": " << diff.pixels << " pixels differ";
+        int pixels = static_cast<int>(batched.getSize().x * batched.getSize().y);
+        EXPECT_LT(diff.pixels, pixels / 1000) << scene.name;
+        // The frame holds what was drawn, not an empty window.
+        EXPECT_LT(qstest::countOf(batched, sf::Color::Black), pixels * 99 / 100) << scene.name;
+    }
     qstest::stopDisplay();
 }
 

@@ -71,9 +71,13 @@ TEST_F(Audio, MusicLoopsUnlessToldNot) {
     once->play(false);
     EXPECT_TRUE(looping->getMusic()->getLoop());
     EXPECT_FALSE(once->getMusic()->getLoop());
+    // The streaming thread ends the short track once it has played out; a loaded machine can
+    // hold that thread back well past the track's 0.1 s, so wait for it rather than guess.
     sleepMs(700);
-    EXPECT_EQ(looping->getMusic()->getStatus(), sf::SoundSource::Playing);
+    for (int i = 0; i < 100 && once->getMusic()->getStatus() != sf::SoundSource::Stopped; i++)
+        sleepMs(50);
     EXPECT_EQ(once->getMusic()->getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(looping->getMusic()->getStatus(), sf::SoundSource::Playing);
 }
 
 TEST_F(Audio, PausedMusicResumesWhereItWasAndStoppedMusicStartsOver) {
@@ -236,6 +240,40 @@ TEST_F(Audio, AFailedLoadLeavesTheSoundAsItWas) {
     EXPECT_EQ(m.loadMusic("missing.ogg"), -1);
     m.play();
     m.pause();
+    m.stop();
+}
+
+TEST_F(Audio, NeverLoadedSoundsAndTracksPlayNothingButStillSaySo) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    ASSERT_NE(sound("short.wav"), nullptr); // opens the device, so the mix runs
+    qs::Sound s;
+    qs::Music m;
+    sleepMs(100);
+    size_t from = logSize();
+    size_t start = mixSize();
+    s.play(true);
+    s.pause();
+    s.stop();
+    s.play(true);
+    m.play();
+    m.pause();
+    m.stop();
+    m.play();
+    sleepMs(300);
+    EXPECT_EQ(loudBytesFrom(start), 0u);
+    EXPECT_TRUE(inOrder(messagesFrom(from),
+                        {"Sound::play(): Playing sound.", "Sound::play(): Playing sound.",
+                         "Music::play(): Playing music.", "Music::pause(): Pausing music.",
+                         "Music::stop(): Stopping music.", "Music::play(): Playing music."}));
+    EXPECT_EQ(s.getSound().getBuffer(), nullptr);
+    EXPECT_EQ(qs::Sound(s).getSound().getBuffer(), nullptr);
+    sf::Music* track = m.getMusic();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->getStatus(), sf::SoundSource::Stopped);
+    ASSERT_EQ(m.loadMusic("long.wav"), 0);
+    EXPECT_EQ(m.getMusic(), track); // a pointer taken before the load stays good
+    m.play();
+    EXPECT_EQ(m.getMusic()->getStatus(), sf::SoundSource::Playing);
     m.stop();
 }
 

@@ -1,5 +1,8 @@
 // The resource manager's stores: start and stop, limits, labels and lookups.
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -143,6 +146,42 @@ TEST_F(Resources, SoundsLoadUnderAnyLabelAndFailuresStoreNothing) {
     EXPECT_EQ(rm().getSound("gone"), nullptr);
     EXPECT_EQ(rm().getSound("text"), nullptr);
     EXPECT_EQ(rm().getSound("[Undefined]"), nullptr);
+}
+
+// A WAV file whose data chunk claims `claimed` bytes and holds 2205 samples.
+void writeLyingWav(const std::string& path, uint32_t claimed) {
+    writeWav(path, 2205);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(40);
+    file.write(reinterpret_cast<const char*>(&claimed), 4);
+}
+
+TEST_F(Resources, AWavClaimingMoreDataThanItsFileIsRefused) {
+    writeLyingWav("huge.wav", 0x80000000u);
+    writeLyingWav("exact.wav", 2205 * 2);
+    writeLyingWav("over.wav", 2205 * 2 + 1);
+    qs::LogManager::getInstance().setLogLevel(1);
+    size_t from = logSize();
+#if !defined(__SANITIZE_ADDRESS__)
+    // With little room to allocate in, handing the file over would end the process.
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            getrlimit(RLIMIT_AS, &limit);
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (512u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            std::exit(rm().loadSound("huge.wav", "huge") == -1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+#endif
+    EXPECT_EQ(rm().loadSound("huge.wav", "huge"), -1);
+    EXPECT_EQ(rm().loadSound("over.wav", "over"), -1);
+    EXPECT_EQ(rm().loadSound("exact.wav", "exact"), 0);
+    EXPECT_TRUE(inOrder(messagesFrom(from),
+                        {"RM::loadSound(): Error! Cannot load sound from file 'huge.wav'.",
+                         "RM::loadSound(): Error! Cannot load sound from file 'over.wav'."}));
 }
 
 TEST_F(Resources, SoundStoreHolds100) {
