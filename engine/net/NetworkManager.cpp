@@ -1,10 +1,64 @@
 #include "net/NetworkManager.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Config.h"
+#include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "core/Platform.h"
+#include "net/EventNetwork.h"
 
 namespace qs {
 
-NetworkManager::NetworkManager() {
+namespace {
+
+const std::uint32_t NO_COUNT = 0xFFFFFFFFu;
+const int LISTEN_BACKLOG = 5;
+// Asked of every connection, so that the longest message fits while it waits whole: the
+// engine only peeks until the handler reads. Linux doubles the figure for its bookkeeping
+// and caps it at net.core.rmem_max (212992 by default, giving 425984).
+const int RECEIVE_BUFFER_BYTES = MAX_MESSAGE_BYTES;
+
+void logSocketError(int code) {
+    std::string text = platform::socketErrorText(code);
+    if (text.empty()) return;
+    text = text.substr(0, text.find_first_of("\r\n"));
+    LogManager::getInstance().writeLog("\t%d - %s", code, text.c_str());
+}
+
+void logLastSocketError(const char* line) {
+    LogManager::getInstance().writeLog("%s", line);
+    logSocketError(platform::lastSocketError());
+}
+
+void warnIfNetworkingOff(const char* operation) {
+    if (!Config::getInstance().getNetworking())
+        LogManager::getInstance().writeLog(
+            1, "NetworkManager::%s(): Warning! Networking is not enabled in qs-config.txt.",
+            operation);
+}
+
+// The leading decimal digits, 0 without any; anything past the largest port stays past it.
+int portNumber(const std::string& port) {
+    int number = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9') break;
+        if (number <= 65535) number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+void sendEvent(const NetworkManager& manager, int label, int sock_index, int bytes) {
+    EventNetwork event(label);
+    event.setSocketIndex(sock_index);
+    event.setBytes(bytes);
+    manager.onEvent(&event);
+}
+
+} // namespace
+
+NetworkManager::NetworkManager() : m_unconnected_sock(-1), m_max_connections(1) {
     setType("NetworkManager");
 }
 
@@ -16,18 +70,24 @@ NetworkManager& NetworkManager::getInstance() {
 }
 
 int NetworkManager::startUp() {
+    LogManager& log = LogManager::getInstance();
     if (isStarted()) {
         std::string type = getType();
-        LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
-                                           type.c_str(), type.c_str());
+        log.writeLog("%s::startup(): Warning! %s already started.", type.c_str(), type.c_str());
         return -1;
     }
+    int code = platform::startSockets();
+    if (code != 0) {
+        log.writeLog("NetworkManager::startUp(): Error! WSAStartup() code : %d", code);
+        return 1;
+    }
     Manager::startUp();
-    LogManager::getInstance().writeLog(5, "NetworkManager::startUp(): successfully started.");
+    log.writeLog(5, "NetworkManager::startUp(): successfully started.");
     return 0;
 }
 
 void NetworkManager::shutDown() {
+    closeAll();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
 }
@@ -39,6 +99,248 @@ bool NetworkManager::isValid(std::string event_type) const {
     LogManager::getInstance().writeLog(
         "NetworkManager::isValid(): Error! NetworkManager does not handle %s.", event_type.c_str());
     return false;
+}
+
+int NetworkManager::setServer(bool server, std::string port) {
+    warnIfNetworkingOff("setServer");
+    if (!server) {
+        if (isServer()) platform::closeSocket(m_unconnected_sock);
+        m_unconnected_sock = -1;
+        return 0;
+    }
+    if (isServer()) return 0;
+
+    int sock = platform::openTcpSocket();
+    if (sock < 0) {
+        logLastSocketError("NetworkManager::setServer(): Error! socket() returned:");
+        return -1;
+    }
+    // Accepted connections take their receive buffer from the listening socket.
+    platform::setReceiveBuffer(sock, RECEIVE_BUFFER_BYTES);
+    const char* failure = nullptr;
+    if (!platform::bindAnyAddress(sock, portNumber(port)))
+        failure = "NetworkManager::setServer(): Error! bind() returned:";
+    else if (!platform::listenSocket(sock, LISTEN_BACKLOG))
+        failure = "NetworkManager::setServer(): Error! listen() returned:";
+    else if (!platform::setNonBlocking(sock))
+        // A blocking accept would stop the game loop.
+        failure = "NetworkManager::setServer(): Error! fcntl() returned:";
+    if (failure) {
+        int code = platform::lastSocketError();
+        platform::closeSocket(sock);
+        LogManager::getInstance().writeLog("%s", failure);
+        logSocketError(code);
+        return -1;
+    }
+    m_unconnected_sock = sock;
+    LogManager::getInstance().writeLog(
+        1, "NetworkManager::setServer(): Ready for connections on port %s.", port.c_str());
+    return 0;
+}
+
+int NetworkManager::accept() {
+    LogManager& log = LogManager::getInstance();
+    if (!isServer()) {
+        log.writeLog("NetworkManager::accept(): Error! Not setup as server.");
+        return -2;
+    }
+    int sock = platform::acceptSocket(m_unconnected_sock);
+    if (sock < 0) {
+        if (platform::isWouldBlock(platform::lastSocketError())) {
+            log.writeLog(15, "NetworkManager::accept(): No new connection. Not blocking.");
+            return -1;
+        }
+        logLastSocketError("NetworkManager::accept(): Error! accept() returned:");
+        return -2;
+    }
+    if (getNumConnections() >= m_max_connections) {
+        log.writeLog(1,
+                     "NetworkManager::accept(): Warning! accept() connection, but at limit (%d).",
+                     m_max_connections);
+        log.writeLog(1, "\tUse NM.setMaxSockets() to change.");
+        platform::closeSocket(sock);
+        return -1;
+    }
+    // Connections send at once (no Nagle): a game's messages are small, and holding one back
+    // until the peer acknowledges the last can cost the peer's delayed acknowledgement, 40 ms
+    // on Linux, more than a frame.
+    platform::setNoDelay(sock);
+    log.writeLog(1, "NetworkManager::accept(): New connection.");
+    int sock_index = getNumConnections();
+    m_connected_socks.push_back(sock);
+    sendEvent(*this, ACCEPT, sock_index, 0);
+    return sock_index;
+}
+
+int NetworkManager::connect(std::string host, std::string port) {
+    LogManager& log = LogManager::getInstance();
+    warnIfNetworkingOff("connect");
+    log.writeLog(1, "NetworkManager::connect(): Connecting to %s, port %s.", host.c_str(),
+                 port.c_str());
+    platform::SocketAddress address;
+    if (!platform::resolve(host, port, address)) {
+        logLastSocketError("NetworkManager::connect(): Error! getaddrinfo() returned:");
+        return -1;
+    }
+    int sock = platform::openSocket(address);
+    if (sock < 0) {
+        logLastSocketError("NetworkManager::connect(): Error! socket() returned:");
+        return -1;
+    }
+    // Before connecting, so that the window offered to the peer is sized for it.
+    platform::setReceiveBuffer(sock, RECEIVE_BUFFER_BYTES);
+    if (!platform::connectSocket(sock, address)) {
+        int code = platform::lastSocketError();
+        platform::closeSocket(sock);
+        log.writeLog("NetworkManager::connect(): Error! connect() returned:");
+        logSocketError(code);
+        return -1;
+    }
+    platform::setNoDelay(sock); // as accepted connections do
+    log.writeLog(1, "NetworkManager::connect(): Connection established.");
+    int sock_index = getNumConnections();
+    m_connected_socks.push_back(sock);
+    sendEvent(*this, CONNECT, sock_index, 0);
+    return sock_index;
+}
+
+int NetworkManager::close(int sock_index) {
+    if (sock_index < 0 || sock_index >= getNumConnections()) {
+        LogManager::getInstance().writeLog("NetworkManager::close(): sock_index (%d) out of range.",
+                                           sock_index);
+        return -1;
+    }
+    if (!platform::closeSocket(m_connected_socks[sock_index]))
+        logLastSocketError("NetworkManager::close(): Error! close() returned:");
+    sendEvent(*this, CLOSE, sock_index, 0);
+    // A handler may have closed connections of its own meanwhile.
+    if (sock_index < getNumConnections())
+        m_connected_socks.erase(m_connected_socks.begin() + sock_index);
+    return 0;
+}
+
+int NetworkManager::closeAll() {
+    int result = 0;
+    while (!m_connected_socks.empty()) result += close(0);
+    return result;
+}
+
+bool NetworkManager::isConnected(int sock_index) const {
+    return sock_index >= 0 && sock_index < getNumConnections() && m_connected_socks[sock_index] > 0;
+}
+
+std::uint32_t NetworkManager::isData(int sock_index) const {
+    if (!isConnected(sock_index)) {
+        LogManager::getInstance().writeLog(
+            "NetworkManager::isData(): Error! Sock index %d not connected.", sock_index);
+        return NO_COUNT;
+    }
+    long count = platform::pendingBytes(m_connected_socks[sock_index]);
+    if (count < 0) {
+        logLastSocketError("NetworkManager::isData(): Error! ioctl()/ioctlsocket() returned:");
+        return NO_COUNT;
+    }
+    return static_cast<std::uint32_t>(count);
+}
+
+int NetworkManager::receive(void* buffer, int bytes, bool peek, int sock_index) {
+    if (!isConnected(sock_index)) {
+        LogManager::getInstance().writeLog(
+            "NetworkManager::receive(): Error! Socket %d not connected. Unable to receive.",
+            sock_index);
+        return -1;
+    }
+    int got = platform::receiveBytes(m_connected_socks[sock_index], buffer, bytes, peek);
+    if (got < 0 && !platform::isWouldBlock(platform::lastSocketError()))
+        logLastSocketError("NetworkManager::receive(): Error! recv() returned:");
+    return got;
+}
+
+int NetworkManager::send(const void* buffer, int bytes, int sock_index) {
+    LogManager& log = LogManager::getInstance();
+    if (!isConnected(sock_index)) {
+        log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.",
+                     sock_index);
+        return -1;
+    }
+    log.writeLog(15, "NetworkManager::send(): Calling send().");
+    int sent = platform::sendBytes(m_connected_socks[sock_index], buffer, bytes);
+    if (sent < 0) {
+        logLastSocketError("NetworkManager::send(): Error! send() returned:");
+        return -1;
+    }
+    if (sent < bytes) {
+        log.writeLog("NetworkManager::send(): Warning! %d of %d bytes sent.", sent, bytes);
+        return -1;
+    }
+    return 0;
+}
+
+int NetworkManager::genDataEvents(int sock_index) {
+    if (!isConnected(sock_index)) return 0;
+    // A failed count is an error, not a count of all bits set.
+    std::uint32_t waiting = isData(sock_index);
+    if (waiting == NO_COUNT) return -1;
+    if (waiting < static_cast<std::uint32_t>(MESSAGE_PREFIX_BYTES)) return 0;
+
+    LogManager& log = LogManager::getInstance();
+    unsigned char prefix[MESSAGE_PREFIX_BYTES];
+    int got =
+        platform::receiveBytes(m_connected_socks[sock_index], prefix, MESSAGE_PREFIX_BYTES, true);
+    if (got < 0) {
+        logLastSocketError("NetworkManager::genDataEvents(): Error! recv() returned:");
+        return -1;
+    }
+    if (got < MESSAGE_PREFIX_BYTES) return 0;
+    std::int32_t length;
+    std::memcpy(&length, prefix, sizeof(length));
+
+    // Such a message would wait for ever, or could not be read as one, and the peer's bytes
+    // would pile up behind it: the connection is of no more use.
+    if (length < MESSAGE_PREFIX_BYTES || length > MAX_MESSAGE_BYTES) {
+        log.writeLog("NetworkManager::genDataEvents(): Error! Sock index %d announced a message "
+                     "of %d bytes (%d to %d taken). Closing it.",
+                     sock_index, length, MESSAGE_PREFIX_BYTES, MAX_MESSAGE_BYTES);
+        close(sock_index);
+        return -1;
+    }
+
+    waiting = isData(sock_index);
+    if (waiting == NO_COUNT) return -1;
+    if (waiting < static_cast<std::uint32_t>(length)) return 0;
+
+    log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).", length);
+    sendEvent(*this, DATA, sock_index, length);
+    return 1;
+}
+
+int NetworkManager::findDataSocket() const {
+    for (int i = 0; i < getNumConnections(); i++)
+        if (static_cast<std::int32_t>(isData(i)) > 0) return i;
+    return -1;
+}
+
+int NetworkManager::getSocket(int sock_index) const {
+    LogManager& log = LogManager::getInstance();
+    log.writeLog("NetworkManager::getSocket(): sock_index is %d", sock_index);
+    log.writeLog("\tm_unconnected_sock is %d", m_unconnected_sock);
+    if (sock_index == -1) return m_unconnected_sock;
+    if (sock_index >= 0 && sock_index < getNumConnections()) return m_connected_socks[sock_index];
+    return -1;
+}
+
+void NetworkManager::setMaxConnections(int new_max_connections) {
+    warnIfNetworkingOff("setMaxConnections");
+    m_max_connections = new_max_connections;
+}
+
+void cleanUp(int sig) {
+    LogManager& log = LogManager::getInstance();
+    log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", sig);
+    NetworkManager::getInstance().shutDown();
+    log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
+    GameManager::getInstance().shutDown();
+    std::exit(sig);
 }
 
 } // namespace qs

@@ -1,0 +1,186 @@
+// Peers that do not play by the rules, against a server object in the real game loop. Each
+// case ends by itself, and afterwards the engine still serves a well-formed peer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "NetTestSupport.h"
+#include "TestSupport.h"
+#include "core/GameManager.h"
+#include "core/Platform.h"
+#include "net/NetworkManager.h"
+
+namespace {
+
+using nettest::countLines;
+using nettest::log;
+using nettest::LoopServer;
+using nettest::PeerProcess;
+using nettest::RawPeer;
+
+const int MAX_STEPS = 2000;
+
+class HostilePeers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qstest::writeHeadlessConfig("networking:true,frame_time:5,");
+        ASSERT_EQ(qs::GameManager::getInstance().startUp(), 0);
+        port = nettest::serve();
+        ASSERT_GT(port, 0);
+        nm.setMaxConnections(4);
+    }
+    void TearDown() override { qs::GameManager::getInstance().shutDown(); }
+
+    /// Runs the loop until `done` holds (or the steps run out); the steps it took.
+    int runUntil(LoopServer*& p_server, std::function<bool()> done) {
+        if (!p_server) p_server = new LoopServer([](int) { return false; }, INT_MAX);
+        int steps = 0;
+        p_server->on_step = [&](int) {
+            steps++;
+            if (done() || steps >= MAX_STEPS) qs::GameManager::getInstance().setGameOver(true);
+        };
+        qs::GameManager::getInstance().run();
+        return steps;
+    }
+
+    /// A well-formed peer gets its message back.
+    void expectServed(LoopServer*& p_server) {
+        RawPeer good(port);
+        ASSERT_TRUE(good.connected());
+        const std::string hello = nettest::frame("a well-formed peer");
+        ASSERT_TRUE(good.sendAll(hello));
+        std::string reply;
+        runUntil(p_server, [&] {
+            reply += good.receive(hello.size() - reply.size(), 1);
+            return reply.size() == hello.size();
+        });
+        EXPECT_EQ(reply, hello);
+    }
+
+    qs::NetworkManager& nm = qs::NetworkManager::getInstance();
+    int port = 0;
+};
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+TEST_F(HostilePeers, GarbageClosesOnlyItsOwnConnection) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"random", randomBytes(4096, 1)},
+        {"messages, then random",
+         nettest::frame("fine") + nettest::frame("") + randomBytes(4096, 2)},
+        {"all bits set", std::string(64, '\xFF')},
+        {"zeros", std::string(64, '\0')},
+    };
+    LoopServer* p_server = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer bystander(port), garbage(port);
+        ASSERT_TRUE(garbage.sendAll(c.bytes));
+        int steps = runUntil(p_server, [&] { return garbage.closedByEngine(0); });
+        EXPECT_LT(steps, MAX_STEPS);
+        EXPECT_FALSE(bystander.closedByEngine(0)) << "the other connection stays";
+        expectServed(p_server);
+    }
+    EXPECT_EQ(countLines(log(), "NetworkManager::genDataEvents(): Error! Sock index"), 4);
+    ASSERT_GE(p_server->messages.size(), 2u);
+    EXPECT_EQ(p_server->messages[1], nettest::frame("fine"));
+    EXPECT_EQ(p_server->messages[2], nettest::frame(""));
+}
+
+TEST_F(HostilePeers, HalfAMessageAndSilenceHoldsNothingUp) {
+    RawPeer silent(port);
+    const std::string message = nettest::message(100);
+    ASSERT_TRUE(silent.sendAll(message.substr(0, 50)));
+    LoopServer* p_server = nullptr;
+    runUntil(p_server, [&] { return p_server->steps >= 50; });
+    EXPECT_TRUE(p_server->messages.empty());
+    EXPECT_EQ(nm.getNumConnections(), 1);
+    EXPECT_EQ(nm.isData(0), 50u) << "the half waits, nothing more is taken";
+
+    expectServed(p_server);
+    EXPECT_EQ(p_server->messages.size(), 1u);
+    // Gone, but its half message hides the end from a peek: only the game can close it.
+    silent.close();
+    const int steps = p_server->steps;
+    runUntil(p_server, [&] { return p_server->steps >= steps + 20; });
+    EXPECT_EQ(nm.getNumConnections(), 1);
+    EXPECT_EQ(nm.isData(0), 50u);
+    EXPECT_EQ(nm.close(0), 0);
+}
+
+TEST_F(HostilePeers, TwoHundredConnectCloseCycles) {
+    int cycles = 0, accepted = 0, most_connections = 0;
+    LoopServer* p_server = nullptr;
+    p_server = new LoopServer([](int) { return false; }, INT_MAX);
+    p_server->on_event = [&](const qs::EventNetwork& e) {
+        if (e.getLabel() == qs::ACCEPT) accepted++;
+    };
+    runUntil(p_server, [&] {
+        most_connections = std::max(most_connections, nm.getNumConnections());
+        if (cycles == 200) return nm.getNumConnections() == 0;
+        RawPeer peer(port); // connects and closes before this step's accept
+        cycles++;
+        return false;
+    });
+    EXPECT_EQ(cycles, 200);
+    EXPECT_EQ(accepted, 200);
+    EXPECT_EQ(p_server->peers_gone, 200);
+    EXPECT_LE(most_connections, 1);
+    expectServed(p_server);
+}
+
+TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
+    const int count = 50000;
+    PeerProcess flood("peer_client.py", {std::to_string(port), "flood", std::to_string(count)});
+    LoopServer* p_server = new LoopServer([](int) { return false; }, INT_MAX, false);
+    p_server->echo = false;
+    std::uint64_t next = 0;
+    bool in_order = true;
+    long long most_waiting = 0;
+    int buffer = 0;
+    p_server->on_event = [&](const qs::EventNetwork& e) {
+        if (e.getLabel() != qs::DATA) return;
+        char bytes[12];
+        if (e.getBytes() != 12 || nm.receive(bytes, 12, false, e.getSocketIndex()) != 12) {
+            in_order = false;
+            return;
+        }
+        std::uint64_t number;
+        std::memcpy(&number, bytes + 4, 8);
+        in_order = in_order && number == next;
+        if (++next == static_cast<std::uint64_t>(count)) {
+            const std::string reply = std::string(bytes, 4) + std::string(bytes + 4, 8);
+            std::uint64_t total = static_cast<std::uint64_t>(count);
+            std::string answer = nettest::frame(std::string(reinterpret_cast<char*>(&total), 8));
+            nm.send(answer.data(), static_cast<int>(answer.size()), e.getSocketIndex());
+        }
+    };
+    runUntil(p_server, [&] {
+        if (nm.getNumConnections() > 0) {
+            most_waiting = std::max<long long>(most_waiting, nm.isData(0));
+            buffer = qs::platform::receiveBuffer(nm.getSocket(0));
+        }
+        return !flood.running();
+    });
+    EXPECT_EQ(flood.status(), 0) << "the peer got the count back";
+    EXPECT_EQ(next, static_cast<std::uint64_t>(count));
+    EXPECT_TRUE(in_order);
+    EXPECT_LE(most_waiting, buffer) << "what waits stays within the receive buffer";
+    p_server->on_event = nullptr;
+    p_server->read = p_server->echo = true;
+    expectServed(p_server);
+}
+
+} // namespace
