@@ -4,6 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# libtcod is the renderer benchmark's peer, never a dependency of the engine.
+if ! dpkg-query -W -f='${Status}' libtcod-dev 2>/dev/null | grep -q "install ok installed"; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq libtcod-dev
+fi
 bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF -DQS_BENCH=ON
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" bash "$0" "$@"
@@ -14,3 +21,5 @@ cd build-bench
 for b in bench/bench_*; do
   [ -x "$b" ] && "./$b" "$@"
 done
+cd ..
+bash bench/renderer/run.sh build-bench

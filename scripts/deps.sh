@@ -7,6 +7,7 @@ packages=(
   libsfml-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev xdotool imagemagick libgl1-mesa-dri
+  python3
 )
 
 missing=()

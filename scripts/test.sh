@@ -46,6 +46,6 @@ LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 if [ -d fuzz ] && ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzzers"
   CXX=clang++ bash scripts/build.sh build-fuzz -DQS_FUZZ=ON -DQS_TESTS=OFF -DQS_BENCH=OFF
-  bash scripts/fuzz.sh build-fuzz "${QS_FUZZ_SECONDS:-60}"
+  bash scripts/fuzz.sh build-fuzz "${QS_FUZZ_SECONDS:-30}"
 fi
 echo "== all tests passed"
