@@ -1,5 +1,6 @@
-// A full window of random characters in the eight colours, drawn and swapped, batched and
-// cell by cell, at 80 x 24 in 1024 x 768 and at 160 x 48 in 1920 x 1080. Needs an X display.
+// A full window of random characters in the eight colours, drawn and swapped, the display's
+// own way (the batch at 80 x 24, the grid's shader pass at 160 x 48) and cell by cell, at
+// 80 x 24 in 1024 x 768 and at 160 x 48 in 1920 x 1080. Needs an X display.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "core/Box.h"
 #include "core/LogManager.h"
@@ -98,6 +99,83 @@ BENCHMARK(worldUpdate)
     ->ArgsProduct({{2000}, {1}, {1, 0}, {1}})
     ->ArgNames({"objects", "solid", "index", "game_world"})
     ->Unit(benchmark::kMillisecond);
+
+// Short-lived objects at scale: every step creates `count` visible objects among 2,000 that
+// stay (all of them registered for step events when listening), marks them all for deletion and
+// runs the world update that deletes them. Spectral ones, like particles, crowd the game's 80 x 24
+// cells; solid ones are spread over four cells each, so that the collision index's cells hold as
+// many at every count. When queried, one of the staying objects moves in every step, so that the
+// update asks the collision index once while the new objects are in the world.
+void createAndDelete(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool solid = state.range(1) != 0;
+    const bool listening = state.range(2) != 0;
+    const bool queried = state.range(3) != 0;
+    qs::LogManager::getInstance().startUp();
+    qs::WorldManager& world = qs::WorldManager::getInstance();
+    world.startUp();
+    const int width = solid ? static_cast<int>(std::sqrt(4.0f * (count + 2000) * 10 / 3)) : 80;
+    const int height = solid ? width * 3 / 10 : 24;
+    world.setBoundary(
+        qs::Box(qs::Vector(0, 0), static_cast<float>(width), static_cast<float>(height)));
+    std::mt19937 random(1);
+    auto place = [&](qs::Object* p_o) {
+        if (!solid) p_o->setSolidness(qs::SPECTRAL);
+        if (listening) p_o->registerInterest(qs::STEP_EVENT);
+        p_o->setPosition(qs::Vector(static_cast<float>(random() % width),
+                                    static_cast<float>(random() % height)));
+    };
+    for (int i = 0; i < 2000; i++) {
+        qs::Object* p_o = new qs::Object();
+        place(p_o);
+        // Back and forth across one cell: it moves in every step.
+        if (queried && i == 0) p_o->setVelocity(qs::Vector(0.5f, 0));
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < count; i++) {
+            qs::Object* p_o = new qs::Object();
+            place(p_o);
+            world.markForDelete(p_o);
+        }
+        world.update();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    world.shutDown();
+    qs::LogManager::getInstance().shutDown();
+}
+
+// Arguments: objects created and deleted per step; spectral (0) or solid (1); registered
+// for step events, as particles are (1), or not (0); with a collision query in every step (1)
+// or none (0).
+BENCHMARK(createAndDelete)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}, {0}, {0}})
+    ->ArgsProduct({{1000, 5000, 20000}, {1}, {0}, {1}})
+    ->ArgsProduct({{1000, 5000, 20000}, {0}, {1}, {0}})
+    ->ArgNames({"objects", "solid", "listening", "queried"})
+    ->Unit(benchmark::kMillisecond);
+
+// Reading a path of `nodes` nodes from object attribute text ("x y|" per node).
+void readPath(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    qs::LogManager::getInstance().startUp();
+    qs::WorldManager::getInstance().startUp();
+    std::string text = "path:";
+    for (int i = 0; i < nodes; i++)
+        text += std::to_string(i % 80) + " " + std::to_string(i % 24) + "|";
+    text += ",";
+    qs::Object* p_o = new qs::Object();
+    for (auto _ : state) p_o->deserialize(text);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * nodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    qs::WorldManager::getInstance().shutDown();
+    qs::LogManager::getInstance().shutDown();
+}
+
+BENCHMARK(readPath)->Arg(10000)->Arg(50000)->Arg(200000)->ArgNames({"nodes"})->Unit(
+    benchmark::kMillisecond);
 
 } // namespace
 
