@@ -56,7 +56,7 @@ DisplayManager::DisplayManager()
       window_background_color(sf::Color::Black), p_text(nullptr), shake_duration(0),
       shake_scale_x(0), shake_scale_y(0), shake_offset_x(0), shake_offset_y(0), character_size(0),
       cell_by_cell(false), grid_enabled(true), grid_wanted(false), frame_shown(false),
-      grid_open(false), gl_flush(nullptr) {
+      grid_asked(false), frame_cells(0), grid_open(false), gl_flush(nullptr) {
     setType("DisplayManager");
 }
 
@@ -199,9 +199,12 @@ int DisplayManager::startUp() {
     grid_enabled = GridRenderer::pays(window_horizontal_chars * window_vertical_chars,
                                       window_horizontal_pixels, window_vertical_pixels);
     // The grid is made once the first frame is shown, so that the window opens as fast as one
-    // without it.
+    // without it, and only once a frame has cells enough to pay for it: its shaders cost the
+    // software driver some 20 ms and 15 MB, which a game of few cells never wins back.
     grid_wanted = grid_enabled;
+    grid_asked = false;
     frame_shown = false;
+    frame_cells = 0;
 
     Manager::startUp();
     log.writeLog(5, "DisplayManager::startUp(): successfully started.");
@@ -268,6 +271,7 @@ void DisplayManager::setCellByCell(bool new_cell_by_cell) {
 void DisplayManager::setGridEnabled(bool new_grid_enabled) {
     flush();
     grid_enabled = new_grid_enabled;
+    grid_asked = grid_enabled;
     if (grid_enabled && !grid.isUsable() && p_window) grid_wanted = true;
 }
 
@@ -311,6 +315,7 @@ int DisplayManager::drawCharacter(Vector world_pos, char ch, unsigned char r, un
     if (!p_window) return -1;
 
     Vector view = worldToView(world_pos);
+    frame_cells++;
     if (grid_open) {
         if (grid.add(view.getX(), view.getY(), static_cast<unsigned char>(ch), sf::Color(r, g, b)))
             return 0;
@@ -381,8 +386,12 @@ int DisplayManager::swapBuffers() {
     flush();
     p_window->display();
     // From the second frame on: the first is shown as fast as without the grid.
-    if (grid_wanted && frame_shown) setUpGrid();
+    if (grid_wanted && frame_shown &&
+        (grid_asked ||
+         GridRenderer::pays(frame_cells, window_horizontal_pixels, window_vertical_pixels)))
+        setUpGrid();
     frame_shown = true;
+    frame_cells = 0;
     p_window->clear(window_background_color);
     batch.cleared();
     // From the clear on, cells go to the grid while it can draw them.

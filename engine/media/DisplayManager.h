@@ -127,6 +127,8 @@ private:
     bool grid_enabled;           ///< the grid may be used
     bool grid_wanted;            ///< the grid is to be made once a frame was shown
     bool frame_shown;            ///< a frame was shown since start-up
+    bool grid_asked;             ///< the grid was asked for, not just enabled by default
+    int frame_cells;             ///< cells drawn since the last swap
     bool grid_open;              ///< cells go to the grid: nothing else drawn since the clear
     void (*gl_flush)();          ///< the driver's glFlush: starts it on what was handed over
 };

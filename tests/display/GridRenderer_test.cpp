@@ -16,16 +16,21 @@ namespace {
 using qs::DisplayManager;
 using qs::Vector;
 
+void fillWindow(int columns, int rows) {
+    std::srand(9);
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < columns; x++)
+            DisplayManager::getInstance().drawCharacter(
+                Vector(static_cast<float>(x), static_cast<float>(y)),
+                static_cast<char>(33 + std::rand() % 94),
+                static_cast<qs::Color>(1 + std::rand() % 7));
+}
+
 sf::Image fullScreen(bool cell_by_cell) {
     DisplayManager& display = DisplayManager::getInstance();
     display.setCellByCell(cell_by_cell);
     display.swapBuffers();
-    std::srand(9);
-    for (int y = 0; y < 24; y++)
-        for (int x = 0; x < 80; x++)
-            display.drawCharacter(Vector(static_cast<float>(x), static_cast<float>(y)),
-                                  static_cast<char>(33 + std::rand() % 94),
-                                  static_cast<qs::Color>(1 + std::rand() % 7));
+    fillWindow(80, 24);
     sf::Image image = qstest::capture();
     display.swapBuffers();
     return image;
@@ -53,22 +58,24 @@ TEST(GridWithoutShaders, TheBatchDrawsEveryFrame) {
 }
 
 // The grid is made once the first frame is shown, where a full window of cells draws faster
-// in its pass than through the batch, unless it is asked for.
+// in its pass than through the batch: when asked for, from the second frame on; otherwise once
+// a frame shown had cells enough to pay for it.
 TEST(GridWithShaders, TakesFineGridsOnItsOwnAndOthersWhenAsked) {
     struct Case {
         const char* config;
         bool ask, used;
+        int columns, rows;
     };
     const char* coarse = "window_horizontal_chars:40,window_vertical_chars:12,";
     const char* large =
         "window_horizontal_pixels:1920,window_vertical_pixels:1080,window_horizontal_chars:160,"
         "window_vertical_chars:48,";
     const Case cases[] = {
-        {"frame_time:33,", false, true},
-        {coarse, false, false},
-        {coarse, true, true},
-        {large, false, true},
-        {large, true, true},
+        {"frame_time:33,", false, true, 80, 24},
+        {coarse, false, false, 40, 12},
+        {coarse, true, true, 40, 12},
+        {large, false, true, 160, 48},
+        {large, true, true, 160, 48},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(qstest::startDisplay(c.config), 0);
@@ -77,6 +84,11 @@ TEST(GridWithShaders, TakesFineGridsOnItsOwnAndOthersWhenAsked) {
         if (c.ask) display.setGridEnabled(true);
         display.swapBuffers();
         EXPECT_FALSE(display.isGridAvailable()) << c.config;
+        // A frame of a few cells pays for nothing.
+        fillWindow(c.columns, 2);
+        display.swapBuffers();
+        EXPECT_EQ(display.isGridAvailable(), c.ask) << c.config << c.ask;
+        fillWindow(c.columns, c.rows);
         display.swapBuffers();
         EXPECT_EQ(display.isGridAvailable(), c.used) << c.config << c.ask;
         qstest::stopDisplay();
@@ -99,6 +111,7 @@ TEST_P(FullWindows, InAnyOrderGiveThePixelsOfDrawingOneByOne) {
     ASSERT_EQ(qstest::startDisplay(grid.config), 0);
     DisplayManager& display = DisplayManager::getInstance();
     display.swapBuffers();
+    fillWindow(grid.columns, grid.rows);
     display.swapBuffers();
     ASSERT_TRUE(display.isGridAvailable());
     const int cells = grid.columns * grid.rows;
