@@ -1,5 +1,6 @@
 #include "net/NetworkManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -210,12 +211,15 @@ int NetworkManager::close(int sock_index) {
                                            sock_index);
         return -1;
     }
-    if (!platform::closeSocket(m_connected_socks[sock_index]))
+    const int sock = m_connected_socks[sock_index];
+    if (!platform::closeSocket(sock))
         logLastSocketError("NetworkManager::close(): Error! close() returned:");
     sendEvent(*this, CLOSE, sock_index, 0);
-    // A handler may have closed connections of its own meanwhile.
-    if (sock_index < getNumConnections())
-        m_connected_socks.erase(m_connected_socks.begin() + sock_index);
+    // A handler may have closed connections of its own meanwhile, moving this one down.
+    auto entry = m_connected_socks.begin() + std::min(sock_index, getNumConnections());
+    if (entry == m_connected_socks.end() || *entry != sock)
+        entry = std::find(m_connected_socks.begin(), m_connected_socks.end(), sock);
+    if (entry != m_connected_socks.end()) m_connected_socks.erase(entry);
     return 0;
 }
 

@@ -245,6 +245,21 @@ TEST_F(NetworkManagerTest, CloseShiftsLaterIndicesDownAfterItsEvent) {
     EXPECT_EQ(nm.getNumConnections(), 2);
 }
 
+// A handler that closes an earlier connection during a CLOSE event moves the closing one
+// down; the entry erased afterwards is still the closing one's.
+TEST_F(NetworkManagerTest, CloseErasesItsOwnEntryWhateverItsHandlerClosed) {
+    const int port = nettest::serve();
+    Recorder* p_recorder = new Recorder();
+    for (int i = 0; i < 3; i++) ASSERT_EQ(nm.connect(nettest::LOOPBACK, std::to_string(port)), i);
+    const int third = nm.getSocket(2);
+    p_recorder->on_event = [&](const qs::EventNetwork& e) {
+        if (e.getLabel() == qs::CLOSE && e.getSocketIndex() == 1) nm.close(0);
+    };
+    EXPECT_EQ(nm.close(1), 0);
+    ASSERT_EQ(nm.getNumConnections(), 1);
+    EXPECT_EQ(nm.getSocket(0), third);
+}
+
 TEST_F(NetworkManagerTest, ShutDownClosesEveryConnectionAtIndexZero) {
     const int port = nettest::serve();
     Recorder* p_recorder = new Recorder();
