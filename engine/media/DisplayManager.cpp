@@ -199,8 +199,8 @@ int DisplayManager::startUp() {
     grid_enabled = GridRenderer::pays(window_horizontal_chars * window_vertical_chars,
                                       window_horizontal_pixels, window_vertical_pixels);
     // The grid is made once the first frame is shown, so that the window opens as fast as one
-    // without it, and only once a frame has cells enough to pay for it: its shaders cost the
-    // software driver some 20 ms and 15 MB, which a game of few cells never wins back.
+    // without it, and only once a frame has cells enough to pay well for it: its shaders cost
+    // the software driver some 20 ms and 15 MB, which a game of few cells never wins back.
     grid_wanted = grid_enabled;
     grid_asked = false;
     frame_shown = false;
@@ -385,10 +385,12 @@ int DisplayManager::swapBuffers() {
 
     flush();
     p_window->display();
-    // From the second frame on: the first is shown as fast as without the grid.
+    // From the second frame on: the first is shown as fast as without the grid. A frame that
+    // only just pays gains next to nothing from it, so the set-up waits for one with half as
+    // many cells again.
     if (grid_wanted && frame_shown &&
         (grid_asked ||
-         GridRenderer::pays(frame_cells, window_horizontal_pixels, window_vertical_pixels)))
+         GridRenderer::pays(frame_cells / 3 * 2, window_horizontal_pixels, window_vertical_pixels)))
         setUpGrid();
     frame_shown = true;
     frame_cells = 0;

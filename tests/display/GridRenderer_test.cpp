@@ -59,23 +59,23 @@ TEST(GridWithoutShaders, TheBatchDrawsEveryFrame) {
 
 // The grid is made once the first frame is shown, where a full window of cells draws faster
 // in its pass than through the batch: when asked for, from the second frame on; otherwise once
-// a frame shown had cells enough to pay for it.
+// a frame shown had cells enough to pay well for it, not just to break even.
 TEST(GridWithShaders, TakesFineGridsOnItsOwnAndOthersWhenAsked) {
     struct Case {
         const char* config;
         bool ask, used;
-        int columns, rows;
+        int columns, rows, breaking_even_rows;
     };
     const char* coarse = "window_horizontal_chars:40,window_vertical_chars:12,";
     const char* large =
         "window_horizontal_pixels:1920,window_vertical_pixels:1080,window_horizontal_chars:160,"
         "window_vertical_chars:48,";
     const Case cases[] = {
-        {"frame_time:33,", false, true, 80, 24},
-        {coarse, false, false, 40, 12},
-        {coarse, true, true, 40, 12},
-        {large, false, true, 160, 48},
-        {large, true, true, 160, 48},
+        {"frame_time:33,", false, true, 80, 24, 13},
+        {coarse, false, false, 40, 12, 12},
+        {coarse, true, true, 40, 12, 12},
+        {large, false, true, 160, 48, 20},
+        {large, true, true, 160, 48, 20},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(qstest::startDisplay(c.config), 0);
@@ -84,8 +84,7 @@ TEST(GridWithShaders, TakesFineGridsOnItsOwnAndOthersWhenAsked) {
         if (c.ask) display.setGridEnabled(true);
         display.swapBuffers();
         EXPECT_FALSE(display.isGridAvailable()) << c.config;
-        // A frame of a few cells pays for nothing.
-        fillWindow(c.columns, 2);
+        fillWindow(c.columns, c.breaking_even_rows);
         display.swapBuffers();
         EXPECT_EQ(display.isGridAvailable(), c.ask) << c.config << c.ask;
         fillWindow(c.columns, c.rows);
