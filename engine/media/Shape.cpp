@@ -20,6 +20,13 @@ sf::CircleShape& sharedCircle() {
     return circle;
 }
 
+// Each change of a circle's point count or radius works out all its points again, though
+// the particles of a burst share both.
+void resize(sf::CircleShape& circle, std::size_t points, float radius) {
+    if (circle.getPointCount() != points) circle.setPointCount(points);
+    if (circle.getRadius() != radius) circle.setRadius(radius);
+}
+
 // Before the display has its sizes the cell size is undefined; the configured
 // sizes give the cell the window will have.
 float defaultSize() {
@@ -78,21 +85,18 @@ void Shape::draw(Vector world_pos) {
             points = 10;
         else if (size >= 3)
             points = static_cast<std::size_t>(size);
-        circle.setPointCount(points);
-        circle.setRadius(size);
+        resize(circle, points, size);
         circle.setRotation(0);
         circle.setPosition(p.getX() - size / 2, p.getY() - size / 2);
         break;
     }
     case SQUARE:
-        circle.setPointCount(4);
-        circle.setRadius(size / Config::getInstance().getFontScale());
+        resize(circle, 4, size / Config::getInstance().getFontScale());
         circle.setRotation(45);
         circle.setPosition(p.getX() + size / 2, p.getY() - size / 1.75f);
         break;
     case TRIANGLE:
-        circle.setPointCount(3);
-        circle.setRadius(size / 2);
+        resize(circle, 3, size / 2);
         circle.setRotation(0);
         circle.setPosition(p.getX() - size / 2, p.getY() - size / 2);
         break;
