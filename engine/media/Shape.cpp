@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include <SFML/Graphics/CircleShape.hpp>
-
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "core/utility.h"
+#include "media/CachedCircle.h"
 #include "media/DisplayManager.h"
 #include "world/geometry.h"
 
@@ -15,16 +14,9 @@ namespace qs {
 namespace {
 
 // Every shape is drawn with this one circle; each draw sets everything it uses.
-sf::CircleShape& sharedCircle() {
-    static sf::CircleShape circle(0, 30);
+CachedCircle& sharedCircle() {
+    static CachedCircle circle;
     return circle;
-}
-
-// Each change of a circle's point count or radius works out all its points again, though
-// the particles of a burst share both.
-void resize(sf::CircleShape& circle, std::size_t points, float radius) {
-    if (circle.getPointCount() != points) circle.setPointCount(points);
-    if (circle.getRadius() != radius) circle.setRadius(radius);
 }
 
 // Before the display has its sizes the cell size is undefined; the configured
@@ -73,7 +65,7 @@ void Shape::draw(Vector world_pos) {
         return;
     }
     Vector p = spacesToPixels(worldToView(world_pos));
-    sf::CircleShape& circle = sharedCircle();
+    CachedCircle& circle = sharedCircle();
 
     if (color != CUSTOM) colorToRGB(color, r, g, b);
     circle.setFillColor(sf::Color(r, g, b, transparency));
@@ -85,18 +77,18 @@ void Shape::draw(Vector world_pos) {
             points = 10;
         else if (size >= 3)
             points = static_cast<std::size_t>(size);
-        resize(circle, points, size);
+        circle.set(points, size);
         circle.setRotation(0);
         circle.setPosition(p.getX() - size / 2, p.getY() - size / 2);
         break;
     }
     case SQUARE:
-        resize(circle, 4, size / Config::getInstance().getFontScale());
+        circle.set(4, size / Config::getInstance().getFontScale());
         circle.setRotation(45);
         circle.setPosition(p.getX() + size / 2, p.getY() - size / 1.75f);
         break;
     case TRIANGLE:
-        resize(circle, 3, size / 2);
+        circle.set(3, size / 2);
         circle.setRotation(0);
         circle.setPosition(p.getX() - size / 2, p.getY() - size / 2);
         break;
