@@ -1,5 +1,8 @@
 #include "effects/ViewObject.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/LogManager.h"
 #include "core/utility.h"
 #include "effects/EventView.h"
@@ -133,7 +136,13 @@ int ViewObject::eventHandler(const Event* p_event) {
     if (p_event->getType() == VIEW_EVENT) {
         const EventView* p_view = static_cast<const EventView*>(p_event);
         if (p_view->getTag() != view_string) return 0;
-        setValue(p_view->getDelta() ? value + p_view->getValue() : p_view->getValue());
+        if (p_view->getDelta()) {
+            // Held in the int range: a sum beyond it is undefined, not a larger value.
+            long long sum = static_cast<long long>(value) + p_view->getValue();
+            setValue(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+        } else {
+            setValue(p_view->getValue());
+        }
         return 1;
     }
     return Object::eventHandler(p_event);

@@ -2,6 +2,7 @@
 // drawing, read back from a real window.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -219,9 +220,10 @@ TEST_F(ViewObjectTest, ViewEventsChangeTheObjectsOfTheirTag) {
         int value; // from 5
     };
     const Case cases[] = {
-        {"Points", 10, true, 1, 15}, {"Points", 3, false, 1, 3},  {"Points", -8, true, 1, -3},
-        {"points", 10, true, 0, 5},  {"Points ", 1, false, 0, 5}, {"Point", 1, false, 0, 5},
-        {"", 1, false, 0, 5},
+        {"Points", 10, true, 1, 15}, {"Points", 3, false, 1, 3},
+        {"Points", -8, true, 1, -3}, {"points", 10, true, 0, 5},
+        {"Points ", 1, false, 0, 5}, {"Point", 1, false, 0, 5},
+        {"", 1, false, 0, 5},        {"Points", INT_MAX, true, 1, INT_MAX},
     };
     for (const Case& c : cases) {
         ViewObject* p_v = new ViewObject;
