@@ -38,6 +38,7 @@ struct FakeInput::Api {
     int (*setInputFocus)(Display*, Window, int, Time);
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*);
     int (*(*setErrorHandler)(int (*)(Display*, XErrorEvent*)))(Display*, XErrorEvent*);
+    XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
     int (*fakeKey)(Display*, unsigned, Bool, unsigned long);
     int (*fakeButton)(Display*, unsigned, Bool, unsigned long);
 
@@ -57,7 +58,7 @@ struct FakeInput::Api {
             load(x11, warpPointer, "XWarpPointer") && load(x11, internAtom, "XInternAtom") &&
             load(x11, sendEvent, "XSendEvent") && load(x11, setInputFocus, "XSetInputFocus") &&
             load(x11, getWindowAttributes, "XGetWindowAttributes") &&
-            load(x11, setErrorHandler, "XSetErrorHandler") &&
+            load(x11, setErrorHandler, "XSetErrorHandler") && load(x11, getImage, "XGetImage") &&
             load(xtst, fakeKey, "XTestFakeKeyEvent") &&
             load(xtst, fakeButton, "XTestFakeButtonEvent");
         if (!loaded) return false;
@@ -123,6 +124,19 @@ void FakeInput::requestClose() {
     event.xclient.data.l[1] = CurrentTime;
     api->sendEvent(api->display, window, False, NoEventMask, &event);
     api->sync(api->display, False);
+}
+
+std::vector<unsigned char> FakeInput::windowPixels() {
+    XWindowAttributes attributes;
+    if (!api->getWindowAttributes(api->display, window, &attributes)) return {};
+    XImage* p_image =
+        api->getImage(api->display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!p_image) return {};
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(p_image->data);
+    std::vector<unsigned char> pixels(data, data + p_image->bytes_per_line * p_image->height);
+    p_image->f.destroy_image(p_image);
+    return pixels;
 }
 
 void FakeInput::focus() {

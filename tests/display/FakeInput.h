@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Real keyboard and mouse input for the window tests, sent through the X test
 // extension on a connection of its own. Each call returns once the X server has
@@ -33,6 +34,9 @@ public:
     void focus();
     /// Takes the keyboard focus from every window.
     void unfocus();
+    /// What the X server shows of the window: its pixels' bytes as the server holds them,
+    /// empty when they cannot be read.
+    std::vector<unsigned char> windowPixels();
 
 private:
     struct Api;

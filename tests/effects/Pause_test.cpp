@@ -2,6 +2,7 @@
 // inside the keyboard event until another key is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -225,15 +226,18 @@ TEST_F(PauseWindow, F10PausesUntilAnotherKeyAndAClosedWindowStaysOpen) {
     });
     std::atomic<bool> paused{false};
     std::atomic<int> steps_during{-1}, draws_during{-1};
+    std::vector<unsigned char> frame_paused, frame_later;
     helper = std::thread([&] {
         qstest::FakeInput input(handle);
         if (!waitForStall()) return unpauseUntilDone(input);
         paused = true;
         int steps = trace.steps, draws = trace.draws;
+        frame_paused = input.windowPixels();
         input.requestClose();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         steps_during = trace.steps - steps;
         draws_during = trace.draws - draws;
+        frame_later = input.windowPixels();
         input.key("a", true);
         input.key("a", false);
         unpauseUntilDone(input);
@@ -243,6 +247,11 @@ TEST_F(PauseWindow, F10PausesUntilAnotherKeyAndAClosedWindowStaysOpen) {
     ASSERT_TRUE(paused);
     EXPECT_EQ(steps_during, 0);
     EXPECT_EQ(draws_during, 0);
+    // The window keeps its last frame, the script's star on it.
+    ASSERT_FALSE(frame_paused.empty());
+    EXPECT_TRUE(frame_paused == frame_later);
+    EXPECT_TRUE(std::any_of(frame_paused.begin(), frame_paused.end(),
+                            [](unsigned char byte) { return byte != 0; }));
     // The close request was dropped: the run went on to its last step.
     EXPECT_EQ(trace.steps, 12);
     EXPECT_TRUE(qs::DisplayManager::getInstance().getWindow()->isOpen());
