@@ -19,6 +19,7 @@
 #include "effects/Particle.h"
 #include "effects/particles.h"
 #include "media/DisplayManager.h"
+#include "media/Shape.h"
 #include "world/EventOut.h"
 
 namespace {
@@ -349,19 +350,20 @@ TEST_F(ParticleTest, AStoppedWorldGetsNoParticles) {
     world().shutDown();
     EXPECT_EQ(qs::addParticles(qs::SPARKS, Vector(4, 4), 1, qs::RED), -1);
     EXPECT_EQ(qs::addParticles(qs::SNOW, qs::MOVE_DOWN, 1), -1);
-    EXPECT_EQ(qs::addParticles(0, 0, Vector(4, 4), 0, Vector(0, 0), 0, 1, 0, 1, 0, 3, 0, 128, 0,
-                               1, 2, 3, 0, qs::PARTICLE),
+    EXPECT_EQ(qs::addParticles(0, 0, Vector(4, 4), 0, Vector(0, 0), 0, 1, 0, 1, 0, 3, 0, 128, 0, 1,
+                               2, 3, 0, qs::PARTICLE),
               0);
-    EXPECT_EQ(effectstest::countLine(logNow(), "addParticles(): Warning! WorldManager not started."),
-              2);
+    EXPECT_EQ(
+        effectstest::countLine(logNow(), "addParticles(): Warning! WorldManager not started."), 2);
 }
 
 TEST_F(ParticleTest, AHugeScaleIsHeldToACountTheWorldCanTake) {
     EXPECT_EQ(qs::addParticles(qs::SMOKE, Vector(4, 4), 1e30f, qs::RED), 0);
     EXPECT_EQ(world().getAllObjects().getCount(), 100000);
-    EXPECT_EQ(effectstest::countLine(effectstest::logNow(),
-                                     "addParticles(): Warning! 2147483647 particles held at 100000."),
-              1);
+    EXPECT_EQ(
+        effectstest::countLine(effectstest::logNow(),
+                               "addParticles(): Warning! 2147483647 particles held at 100000."),
+        1);
 }
 
 // ---- Colours, read back from a window
@@ -410,6 +412,35 @@ TEST_F(ParticleWindow, OneColourOffsetForEveryChannelAndZeroChannelsKept) {
         EXPECT_EQ(c.r, std::min(255, 255 + offset)) << i;
         EXPECT_EQ(c.g, std::max(0, 69 + offset)) << i;
         EXPECT_EQ(c.b, 0) << i;
+    }
+}
+
+// Sizes and places that are no numbers, or far too large, reach the batch and the window: the
+// frame is drawn all the same, with what was drawn after them on it.
+TEST_F(ParticleWindow, BadNumbersAreDrawnWithoutHarm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    qs::DisplayManager& display = qs::DisplayManager::getInstance();
+    for (bool one_by_one : {false, true}) {
+        display.setCellByCell(one_by_one);
+        for (float v : {nan, inf, -inf, 1e30f, -1e30f, 3e9f}) {
+            for (qs::ShapeType type : {qs::CIRCLE, qs::SQUARE, qs::TRIANGLE}) {
+                qs::Shape shape;
+                shape.setType(type);
+                shape.setSize(v);
+                shape.draw(Vector(10, 10));
+                shape.setSize(2);
+                shape.draw(Vector(v, 5));
+                shape.draw(Vector(5, v));
+            }
+            ASSERT_EQ(qs::addParticles(qs::SPARKS, Vector(v, v), 1, qs::RED), 0);
+            qs::WorldManager::getInstance().update();
+            qs::WorldManager::getInstance().draw();
+            display.drawCharacter(Vector(40, 12), '#', qs::GREEN);
+            EXPECT_GT(qstest::countOf(qstest::capture(), sf::Color::Green), 20)
+                << v << (one_by_one ? " one by one" : " batched");
+            display.swapBuffers();
+        }
     }
 }
 
