@@ -18,6 +18,10 @@
 
 #include "FakeInput.h"
 #include "TestSupport.h"
+#include "WindowCapture.h"
+#include "core/GameManager.h"
+#include "effects/ViewObject.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -72,6 +76,26 @@ std::string output(const std::string& command) {
         pclose(pipe);
     }
     return text;
+}
+
+/// What the game's wipe counter ("WIPE: " at the top left, in yellow) of this value draws, by
+/// this process in a window of the game's size on the same X server, once the game has ended.
+sf::Image wipeCounter(int value) {
+    qstest::installFont();
+    qs::GameManager& game = qs::GameManager::getInstance();
+    if (game.startUp() != 0) {
+        game.shutDown();
+        return sf::Image();
+    }
+    qs::ViewObject* p_wipes = new qs::ViewObject;
+    p_wipes->setLocation(qs::TOP_LEFT);
+    p_wipes->setViewString("WIPE: ");
+    p_wipes->setValue(value);
+    p_wipes->setColor(qs::YELLOW);
+    qs::WorldManager::getInstance().draw();
+    sf::Image image = qstest::captureWindow("wipe-" + std::to_string(value));
+    game.shutDown();
+    return image;
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -237,6 +261,13 @@ TEST_F(EndToEndTest, SplashTitlePlayWipePauseAndQuit) {
     for (const std::string& line : log)
         stopped = stopped || line.find("** Game engine stopped **") != std::string::npos;
     EXPECT_TRUE(stopped);
+
+    // The counters on the screen were exactly those of five wipes and of four.
+    const sf::Image five = wipeCounter(5), four = wipeCounter(4);
+    ASSERT_EQ(four.getSize(), wiped.getSize());
+    EXPECT_TRUE(sameIn(five, before_wipe, TOP_LEFT, sf::Color::Yellow)) << "WIPE: 5 before";
+    EXPECT_TRUE(sameIn(four, wiped, TOP_LEFT, sf::Color::Yellow)) << "WIPE: 4 after SPACE";
+    EXPECT_FALSE(sameIn(five, wiped, TOP_LEFT, sf::Color::Yellow));
 }
 
 TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
