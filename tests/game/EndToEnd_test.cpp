@@ -114,8 +114,8 @@ protected:
         }
     }
 
-    /// Starts the game in the build directory, its log in the test's own folder.
-    void start(const std::string& config = "") {
+    /// Starts the game in the build directory (or in `dir`), its log in the test's own folder.
+    void start(const std::string& config = "", const std::string& dir = QS_BINARY_DIR) {
         log_path = output("pwd").substr(0, output("pwd").size() - 1) + "/quasset.log";
         std::string config_path;
         if (!config.empty()) {
@@ -127,7 +127,7 @@ protected:
             setenv("QUASSET_LOG", log_path.c_str(), 1);
             if (!game_preload.empty()) setenv("LD_PRELOAD", game_preload.c_str(), 1);
             if (!config_path.empty()) setenv("QUASSET_CONFIG", config_path.c_str(), 1);
-            if (chdir(QS_BINARY_DIR) != 0) _exit(99);
+            if (chdir(dir.c_str()) != 0) _exit(99);
             execl(QS_GAME_PROGRAM, QS_GAME_PROGRAM, static_cast<char*>(nullptr));
             _exit(98);
         }
@@ -268,6 +268,47 @@ TEST_F(EndToEndTest, SplashTitlePlayWipePauseAndQuit) {
     EXPECT_TRUE(sameIn(five, before_wipe, TOP_LEFT, sf::Color::Yellow)) << "WIPE: 5 before";
     EXPECT_TRUE(sameIn(four, wiped, TOP_LEFT, sf::Color::Yellow)) << "WIPE: 4 after SPACE";
     EXPECT_FALSE(sameIn(five, wiped, TOP_LEFT, sf::Color::Yellow));
+}
+
+// The real program in a folder whose data is broken: the boss's sprite gone, the enemy's not a
+// sprite, the defeat screen's cut short and no sounds at all. It plays on with the warnings.
+TEST_F(EndToEndTest, BrokenDataStillPlays) {
+    ASSERT_EQ(
+        std::system("mkdir -p game && cp -rL " QS_BINARY_DIR "/sprites " QS_BINARY_DIR
+                    "/qs-font.ttf game/ && rm game/sprites/boss-spr.txt && "
+                    "echo 'not a sprite' > game/sprites/vorrik-spr.txt && head -c 40 " QS_BINARY_DIR
+                    "/sprites/gameover-spr.txt > game/sprites/gameover-spr.txt"),
+        0);
+    start("", output("pwd").substr(0, output("pwd").size() - 1) + "/game");
+    window = findWindow();
+    ASSERT_NE(window, 0u);
+    qstest::FakeInput input(window);
+    ASSERT_TRUE(input.ok());
+    input.focus();
+    std::this_thread::sleep_for(300ms);
+    tap(input, "x");
+    std::this_thread::sleep_for(700ms);
+    EXPECT_GT(count(capture("broken-title"), TITLE_AREA, sf::Color::Yellow), 3000);
+    tap(input, "p");
+    input.key("d", true);
+    input.button(1, true);
+    std::this_thread::sleep_for(1500ms);
+    input.button(1, false);
+    input.key("d", false);
+    tap(input, "space");
+    std::this_thread::sleep_for(300ms);
+    const sf::Image play = capture("broken-play");
+    EXPECT_GT(count(play, SHIP_ROWS, sf::Color::Cyan), 100) << "the ship";
+    EXPECT_GT(count(play, TOP_LEFT, sf::Color::Yellow), 300) << "WIPE:";
+    input.requestClose();
+    EXPECT_EQ(exitStatus(), 0);
+    std::string log;
+    for (const std::string& line : qstest::readLines(log_path)) log += line + "\n";
+    for (const char* warning :
+         {"Cannot open file 'sprites/boss-spr.txt'", "Sprite 'vorrik' not found",
+          "Sprite 'gameover' NOT loaded", "sounds/fire.wav", "sounds/start-music.wav",
+          "** Game engine stopped **"})
+        EXPECT_NE(log.find(warning), std::string::npos) << warning;
 }
 
 TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
