@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <SFML/Graphics/Font.hpp>
@@ -93,39 +94,51 @@ float tileEnd(int tile, int tiles) {
 const CellBatch::Area CellBatch::NOTHING = {INF, INF, -INF, -INF};
 
 CellBatch::CellBatch()
-    : p_texture(nullptr), glyphs(), background_color(sf::Color::Black), columns(0), rows(0),
-      untracked(true), tiles_marked(false), glyph_pending(false), pending() {}
+    : p_texture(nullptr), p_font(nullptr), character_size(0), glyphs(), known(),
+      background_color(sf::Color::Black), columns(0), rows(0), untracked(true), tiles_marked(false),
+      glyph_pending(false), pending() {}
 
-void CellBatch::setUp(const sf::Font& font, unsigned int character_size, int width, int height,
+void CellBatch::setUp(const sf::Font& font, unsigned int new_character_size, int width, int height,
                       sf::Color background) {
     quads.clear();
-    const float padding = 1; // as sf::Text pads its quads, for the smooth texture's edges
-    for (int i = 0; i < 256; i++) {
-        // The same conversion sf::Text makes of the one-character string.
-        sf::String str(static_cast<char>(i));
-        sf::Uint32 code = str.isEmpty() ? 0 : str[0];
-        Glyph& quad = glyphs[i];
-        quad.visible = code != ' ' && code != '\t' && code != '\n' && code != '\r';
-        const sf::Glyph& glyph = font.getGlyph(code, character_size, true);
-        float base = static_cast<float>(character_size);
-        quad.left = glyph.bounds.left - padding;
-        quad.top = base + (glyph.bounds.top - padding);
-        quad.right = glyph.bounds.left + glyph.bounds.width + padding;
-        quad.bottom = base + (glyph.bounds.top + glyph.bounds.height + padding);
-        quad.u1 = static_cast<float>(glyph.textureRect.left) - padding;
-        quad.v1 = static_cast<float>(glyph.textureRect.top) - padding;
-        quad.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + padding;
-        quad.v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + padding;
-    }
+    p_font = &font;
+    character_size = new_character_size;
+    std::fill(std::begin(known), std::end(known), false);
     p_texture = &font.getTexture(character_size);
     background_color = background;
     resizeTiles(width, height);
     cleared();
 }
 
+void CellBatch::learn(unsigned char ch) const {
+    const float padding = 1; // as sf::Text pads its quads, for the smooth texture's edges
+    // The same conversion sf::Text makes of the one-character string.
+    sf::String str(static_cast<char>(ch));
+    sf::Uint32 code = str.isEmpty() ? 0 : str[0];
+    Glyph& quad = glyphs[ch];
+    known[ch] = true;
+    quad.visible = code != ' ' && code != '\t' && code != '\n' && code != '\r';
+    if (!p_font) {
+        quad.visible = false;
+        return;
+    }
+    const sf::Glyph& glyph = p_font->getGlyph(code, character_size, true);
+    float base = static_cast<float>(character_size);
+    quad.left = glyph.bounds.left - padding;
+    quad.top = base + (glyph.bounds.top - padding);
+    quad.right = glyph.bounds.left + glyph.bounds.width + padding;
+    quad.bottom = base + (glyph.bounds.top + glyph.bounds.height + padding);
+    quad.u1 = static_cast<float>(glyph.textureRect.left) - padding;
+    quad.v1 = static_cast<float>(glyph.textureRect.top) - padding;
+    quad.u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + padding;
+    quad.v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + padding;
+}
+
 void CellBatch::clear() {
     quads.clear();
     p_texture = nullptr;
+    p_font = nullptr;
+    std::fill(std::begin(known), std::end(known), false);
     glyph_pending = false;
     untracked = true;
 }
@@ -254,7 +267,7 @@ void CellBatch::addCell(const Area& background, float x, float y, unsigned char 
     // glyph short, which saves a quad.
     if (untracked || !glyph_pending || !drawnUnder(background).empty() || !clipGlyph(background))
         addBackground(background);
-    const Glyph& quad = glyphs[ch];
+    const Glyph& quad = glyph(ch);
     if (!quad.visible) return;
     commitGlyph();
     pending = quad;

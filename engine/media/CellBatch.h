@@ -43,9 +43,9 @@ public:
 
     CellBatch();
 
-    /// Takes the glyphs of every byte from the font at a character size (loading them all now,
-    /// so that the page texture never grows under collected quads), and the window's size and
-    /// clear colour; forgets everything collected.
+    /// Takes the font and character size whose glyphs the cells show (each byte's is loaded
+    /// when first drawn: the font's page keeps the places of its glyphs as it grows), and the
+    /// window's size and clear colour; forgets everything collected.
     void setUp(const sf::Font& font, unsigned int character_size, int width, int height,
                sf::Color background);
     /// Forgets the font and the collected quads.
@@ -71,7 +71,10 @@ public:
     bool full() const;
 
     const std::vector<sf::Vertex>& vertices() const { return quads; }
-    const Glyph& glyph(unsigned char ch) const { return glyphs[ch]; }
+    const Glyph& glyph(unsigned char ch) const {
+        if (!known[ch]) learn(ch);
+        return glyphs[ch];
+    }
     const sf::Texture* texture() const { return p_texture; }
     sf::Color background() const { return background_color; }
     /// The box of what is recorded as drawn inside an area since the clear; empty when
@@ -79,6 +82,8 @@ public:
     Area drawnUnder(const Area& area) const;
 
 private:
+    /// Loads a byte's glyph from the font.
+    void learn(unsigned char ch) const;
     void resizeTiles(int width, int height);
     /// Records that an area of the window no longer shows the background.
     void markDrawn(const Area& area);
@@ -93,7 +98,10 @@ private:
 
     std::vector<sf::Vertex> quads; ///< triangles collected since the last flush
     const sf::Texture* p_texture;  ///< the font's page of the character size
-    Glyph glyphs[256];             ///< by byte value
+    const sf::Font* p_font;        ///< where the glyphs come from
+    unsigned int character_size;   ///< at this size
+    mutable Glyph glyphs[256];     ///< by byte value, once known
+    mutable bool known[256];       ///< which are loaded
     sf::Color background_color;    ///< what the window is cleared to
     std::vector<Area> drawn;       ///< per tile, row by row: the box of what was drawn there
     int columns;                   ///< tiles across; 0 when not tracking

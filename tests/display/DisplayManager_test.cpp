@@ -458,6 +458,26 @@ TEST_P(BatchMatchesCellByCell, FullScreenAndScatteredOverlappingCells) {
     stopDisplay();
 }
 
+// Glyphs are loaded as cells first show them, and the font's page grows under the quads
+// collected so far: a first frame of every byte value, through the batch before anything
+// else loaded a glyph, gives the pixels of drawing it cell by cell.
+TEST_P(BatchMatchesCellByCell, GlyphsLoadedWhileTheFrameIsCollected) {
+    ASSERT_EQ(startDisplay(GetParam().config), 0);
+    std::vector<std::pair<Vector, int>> every_byte;
+    for (int i = 0; i < 256; i++)
+        every_byte.push_back({Vector(static_cast<float>(i % GetParam().columns),
+                                     static_cast<float>(i / GetParam().columns)),
+                              i});
+    sf::Image drawn = drawCells(BATCH, every_byte, 5);
+    sf::Image reference = drawCells(CELL_BY_CELL, every_byte, 5);
+    qstest::ImageDiff diff = qstest::compareImages(drawn, reference);
+    EXPECT_LE(diff.max_channel, 1) << diff.pixels << " differ";
+    EXPECT_LT(diff.pixels, static_cast<int>(drawn.getSize().x * drawn.getSize().y / 1000));
+    EXPECT_GT(qstest::countOf(drawn, sf::Color::White) + qstest::countOf(drawn, sf::Color::Red),
+              1000);
+    stopDisplay();
+}
+
 // Strings of cells, each starting at a cell position.
 struct Scene {
     const char* name;
