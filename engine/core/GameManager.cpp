@@ -57,8 +57,13 @@ void pollNetwork(const Clock& game_clock, int frame_time) {
     bool had_data;
     do {
         had_data = false;
-        for (int i = 0; i < network.getNumConnections(); i++)
-            if (network.genDataEvents(i) > 0) had_data = true;
+        for (int i = 0; i < network.getNumConnections(); i++) {
+            const int connections = network.getNumConnections();
+            const int result = network.genDataEvents(i);
+            if (result > 0) had_data = true;
+            // A connection closed for a length no message can have moved the next one here.
+            if (result < 0 && network.getNumConnections() < connections) i--;
+        }
     } while (had_data && game_clock.split() < deadline);
     if (had_data)
         LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");

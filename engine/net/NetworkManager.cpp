@@ -40,14 +40,17 @@ void warnIfNetworkingOff(const char* operation) {
             operation);
 }
 
-// The leading decimal digits, 0 without any; anything past the largest port stays past it.
+// The leading decimal number, after blanks and a plus sign as the C library reads one; 0
+// without digits. A negative number, or one past the largest port, stays outside the ports.
 int portNumber(const std::string& port) {
+    std::size_t at = port.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) return 0;
+    bool negative = port[at] == '-';
+    if (port[at] == '+' || port[at] == '-') at++;
     int number = 0;
-    for (char c : port) {
-        if (c < '0' || c > '9') break;
-        if (number <= 65535) number = number * 10 + (c - '0');
-    }
-    return number;
+    for (; at < port.size() && port[at] >= '0' && port[at] <= '9'; at++)
+        if (number <= 65535) number = number * 10 + (port[at] - '0');
+    return negative && number > 0 ? -1 : number;
 }
 
 void sendEvent(const NetworkManager& manager, int label, int sock_index, int bytes) {
@@ -282,10 +285,9 @@ int NetworkManager::send(const void* buffer, int bytes, int sock_index) {
 
 int NetworkManager::genDataEvents(int sock_index) {
     if (!isConnected(sock_index)) return 0;
-    // A failed count is an error, not a count of all bits set.
     std::uint32_t waiting = isData(sock_index);
-    if (waiting == NO_COUNT) return -1;
-    if (waiting < static_cast<std::uint32_t>(MESSAGE_PREFIX_BYTES)) return 0;
+    const bool counted = waiting != NO_COUNT;
+    if (counted && waiting < static_cast<std::uint32_t>(MESSAGE_PREFIX_BYTES)) return 0;
 
     LogManager& log = LogManager::getInstance();
     unsigned char prefix[MESSAGE_PREFIX_BYTES];
@@ -295,6 +297,8 @@ int NetworkManager::genDataEvents(int sock_index) {
         logLastSocketError("NetworkManager::genDataEvents(): Error! recv() returned:");
         return -1;
     }
+    // A failed count is an error, not a count of all bits set, whatever the peek found.
+    if (!counted) return -1;
     if (got < MESSAGE_PREFIX_BYTES) return 0;
     std::int32_t length;
     std::memcpy(&length, prefix, sizeof(length));
@@ -309,9 +313,9 @@ int NetworkManager::genDataEvents(int sock_index) {
         return -1;
     }
 
+    // Failed, the count is -1: below any length.
     waiting = isData(sock_index);
-    if (waiting == NO_COUNT) return -1;
-    if (waiting < static_cast<std::uint32_t>(length)) return 0;
+    if (waiting == NO_COUNT || waiting < static_cast<std::uint32_t>(length)) return 0;
 
     log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).", length);
     sendEvent(*this, DATA, sock_index, length);

@@ -176,6 +176,30 @@ TEST_F(GameLoopNetwork, EachPassAnnouncesOneMessagePerConnection) {
     EXPECT_EQ(countLines(log(), RESIDUAL), 0) << "the last pass found nothing";
 }
 
+// A connection closed for a length no message can have moves the next one down to its index;
+// the same pass still reaches that one.
+TEST_F(GameLoopNetwork, AConnectionClosedInAPassHidesNoOtherFromIt) {
+    start("networking:true,frame_time:33,");
+    const int port = nettest::serve();
+    nm.setMaxConnections(2);
+    RawPeer bad(port);
+    ASSERT_EQ(nettest::acceptPeer(), 0);
+    RawPeer good(port);
+    ASSERT_EQ(nettest::acceptPeer(), 1);
+    ASSERT_TRUE(bad.sendAll(std::string(4, '\0') + "junk"));
+    ASSERT_TRUE(good.sendAll(nettest::frame("g1")));
+    ASSERT_TRUE(nettest::waitForBytes(0, 8));
+    ASSERT_TRUE(nettest::waitForBytes(1, 6));
+
+    // One step: one share.
+    LoopServer* p_recorder = new LoopServer([](int) { return true; }, 0);
+    qs::GameManager::getInstance().run();
+    ASSERT_EQ(p_recorder->messages.size(), 1u);
+    EXPECT_EQ(p_recorder->messages[0].substr(4), "g1");
+    EXPECT_EQ(nm.getNumConnections(), 1);
+    EXPECT_TRUE(bad.closedByEngine());
+}
+
 TEST_F(GameLoopNetwork, WithNetworkingOffTheLoopLeavesTheNetworkAlone) {
     start("frame_time:5,");
     const int port = nettest::serve();

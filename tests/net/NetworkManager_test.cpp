@@ -130,7 +130,9 @@ TEST_F(NetworkManagerTest, AServerThatCannotBindIsNoServer) {
         std::string error;
     } cases[] = {{std::to_string(port), "\t98 - Address already in use"},
                  {std::to_string(port) + "x", "\t98 - Address already in use"},
-                 {"70000", "\t22 - Invalid argument"}};
+                 {" +" + std::to_string(port), "\t98 - Address already in use"},
+                 {"70000", "\t22 - Invalid argument"},
+                 {"-5", "\t22 - Invalid argument"}};
     for (const auto& c : cases) {
         const int from = static_cast<int>(log().size());
         EXPECT_EQ(nm.setServer(true, c.port), -1) << c.port;
@@ -495,10 +497,13 @@ TEST_F(NetworkManagerTest, AFailedPendingQueryIsAnErrorNotACount) {
         qstest::findLine(lines, "NetworkManager::isData(): Error! ioctl()/ioctlsocket() returned:");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines.at(at + 1), "\t9 - Bad file descriptor");
+    // The failed count goes on to the peek, which fails the same way.
     EXPECT_EQ(nm.genDataEvents(0), -1);
+    lines = log();
+    at = qstest::findLine(lines, "NetworkManager::genDataEvents(): Error! recv() returned:");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.at(at + 1), "\t9 - Bad file descriptor");
     EXPECT_EQ(nm.findDataSocket(), -1);
-    EXPECT_EQ(countLines(log(), "NetworkManager::genDataEvents(): Error! recv()"), 0)
-        << "no peek after a failed count";
     EXPECT_TRUE(p_recorder->seen.empty());
     nm.close(0);
 }
