@@ -48,7 +48,10 @@ Splash::Splash() {
 }
 
 Splash::~Splash() {
+    unregisterInterest(STEP_EVENT);
+    unregisterInterest(KEYBOARD_EVENT);
     delete sprite;
+    sprite = nullptr;
 }
 
 int Splash::eventHandler(const Event* p_event) {

@@ -39,7 +39,10 @@ SplashQuasset::SplashQuasset(Vector new_target) {
 }
 
 SplashQuasset::~SplashQuasset() {
+    unregisterInterest(STEP_EVENT);
+    unregisterInterest(KEYBOARD_EVENT);
     delete sprite;
+    sprite = nullptr;
 }
 
 int SplashQuasset::eventHandler(const Event* p_event) {

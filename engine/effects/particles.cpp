@@ -184,7 +184,6 @@ int addParticles(ParticleType type, Vector position, float s, Color color) {
 }
 
 int addParticles(PrecipitationType kind, PrecipitationDirection direction, float density) {
-    if (!worldTakesParticles()) return -1;
     Box boundary = WorldManager::getInstance().getBoundary();
     float divisor = 0;
     unsigned char r = 255, g = 255, b = 255, opacity = 255;
@@ -215,6 +214,7 @@ int addParticles(PrecipitationType kind, PrecipitationDirection direction, float
     int n = truncated(boundary.getHorizontal() * boundary.getVertical() / divisor * density);
     if (n < 0) n = 0;
     n = heldCount(n);
+    if (n > 0 && !worldTakesParticles()) return -1;
 
     struct Drop {
         float size;

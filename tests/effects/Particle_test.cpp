@@ -350,9 +350,12 @@ TEST_F(ParticleTest, AStoppedWorldGetsNoParticles) {
     world().shutDown();
     EXPECT_EQ(qs::addParticles(qs::SPARKS, Vector(4, 4), 1, qs::RED), -1);
     EXPECT_EQ(qs::addParticles(qs::SNOW, qs::MOVE_DOWN, 1), -1);
+    // What would make nothing anyway keeps its result.
     EXPECT_EQ(qs::addParticles(0, 0, Vector(4, 4), 0, Vector(0, 0), 0, 1, 0, 1, 0, 3, 0, 128, 0, 1,
                                2, 3, 0, qs::PARTICLE),
               0);
+    EXPECT_EQ(qs::addParticles(static_cast<qs::PrecipitationType>(5), qs::MOVE_DOWN, 1), 0);
+    EXPECT_EQ(qs::addParticles(qs::SNOW, qs::MOVE_DOWN, 0), 0);
     EXPECT_EQ(
         effectstest::countLine(logNow(), "addParticles(): Warning! WorldManager not started."), 2);
 }
