@@ -35,7 +35,13 @@ public:
         TransientContextLock lock;
         using GetIntegerv = void (*)(unsigned int, int*);
         auto get = reinterpret_cast<GetIntegerv>(sf::Context::getFunction("glGetIntegerv"));
-        if (!get) return;
+        if (!get) {
+            // Limits unknown: the X protocol bounds the window, and glyph pages stay at a side
+            // every current driver takes.
+            texture = 1024;
+            window = X_LARGEST_SIDE;
+            return;
+        }
         const unsigned int MAX_TEXTURE_SIZE = 0x0D33, MAX_VIEWPORT_DIMS = 0x0D3A,
                            MAX_RENDERBUFFER_SIZE = 0x84E8;
         int viewport[2] = {0, 0}, renderbuffer = 0;
