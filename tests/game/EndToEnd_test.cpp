@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -133,6 +134,16 @@ protected:
         }
     }
 
+    /// Starts the game in `dir` and focuses its window, with real input ready in `p_input`.
+    void launch(const std::string& dir = QS_BINARY_DIR) {
+        start("", dir);
+        window = findWindow();
+        ASSERT_NE(window, 0u);
+        p_input = std::make_unique<qstest::FakeInput>(window);
+        ASSERT_TRUE(p_input->ok());
+        p_input->focus();
+    }
+
     /// The game's window id, once it is on the screen; 0 if it never came.
     unsigned long findWindow() {
         for (int i = 0; i < 100; i++) {
@@ -179,17 +190,14 @@ protected:
     qstest::PrivateXServer server;
     pid_t pid = -1;
     unsigned long window = 0;
+    std::unique_ptr<qstest::FakeInput> p_input;
     std::string log_path;
     std::string game_preload;
 };
 
 TEST_F(EndToEndTest, SplashTitlePlayWipePauseAndQuit) {
-    start();
-    window = findWindow();
-    ASSERT_NE(window, 0u);
-    qstest::FakeInput input(window);
-    ASSERT_TRUE(input.ok());
-    input.focus();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    qstest::FakeInput& input = *p_input;
     std::this_thread::sleep_for(700ms);
     const sf::Image splash = capture("splash");
     EXPECT_GT(count(splash, MIDDLE, sf::Color::Green), 200) << "the splash lettering";
@@ -279,12 +287,8 @@ TEST_F(EndToEndTest, BrokenDataStillPlays) {
                     "echo 'not a sprite' > game/sprites/vorrik-spr.txt && head -c 40 " QS_BINARY_DIR
                     "/sprites/gameover-spr.txt > game/sprites/gameover-spr.txt"),
         0);
-    start("", output("pwd").substr(0, output("pwd").size() - 1) + "/game");
-    window = findWindow();
-    ASSERT_NE(window, 0u);
-    qstest::FakeInput input(window);
-    ASSERT_TRUE(input.ok());
-    input.focus();
+    ASSERT_NO_FATAL_FAILURE(launch(output("pwd").substr(0, output("pwd").size() - 1) + "/game"));
+    qstest::FakeInput& input = *p_input;
     std::this_thread::sleep_for(300ms);
     tap(input, "x");
     std::this_thread::sleep_for(700ms);
@@ -312,12 +316,8 @@ TEST_F(EndToEndTest, BrokenDataStillPlays) {
 }
 
 TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
-    start();
-    window = findWindow();
-    ASSERT_NE(window, 0u);
-    qstest::FakeInput input(window);
-    ASSERT_TRUE(input.ok());
-    input.focus();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    qstest::FakeInput& input = *p_input;
     std::this_thread::sleep_for(300ms);
     tap(input, "x");
     std::this_thread::sleep_for(500ms);
