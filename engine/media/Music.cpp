@@ -18,8 +18,10 @@ sf::Music* Music::getMusic() {
 void Music::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
     if (!music) return;
-    music->play();
+    // Looping first: playing starts the mixing at once, and a short track can reach its
+    // end before a looping set afterwards is seen.
     music->setLoop(loop);
+    music->play();
 }
 
 void Music::stop() {

@@ -86,8 +86,10 @@ int Sound::loadSound(std::string filename) {
 void Sound::play(bool loop) {
     LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
     if (!sound) return;
-    sound->play();
+    // Looping first: playing starts the mixing at once, and a short sound can reach its
+    // end before a looping set afterwards is seen.
     sound->setLoop(loop);
+    sound->play();
 }
 
 void Sound::stop() {
