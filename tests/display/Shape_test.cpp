@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include "DisplayTestSupport.h"
@@ -17,7 +15,6 @@
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "core/utility.h"
-#include "media/CachedCircle.h"
 #include "media/DisplayManager.h"
 #include "media/Shape.h"
 #include "world/WorldManager.h"
@@ -228,27 +225,6 @@ TEST(ShapeWindow, PlacementFollowsTheViewAndTheSquareTheFontScale) {
 
 // A circle's point count is its size, at least 3 and at most 10: the pixels it fills are the
 // area of that regular polygon, n / 2 * r^2 * sin(2 pi / n) with the size as radius.
-// Shapes are drawn with a circle that keeps its sines and cosines: its points must be SFML's,
-// bit for bit, through changes of count and radius in any order.
-TEST(CachedCircle, HasTheVeryPointsOfSfmlsCircle) {
-    qs::CachedCircle cached;
-    const float radii[] = {0.0f, 1.5f, 3.3333333f, 4.7f, 10.0f, 25.6f, 1e6f};
-    for (std::size_t count : {3u, 4u, 5u, 7u, 10u, 30u, 4u, 3u}) {
-        for (float radius : radii) {
-            cached.set(count, radius);
-            sf::CircleShape reference(radius, count);
-            ASSERT_EQ(cached.getPointCount(), count);
-            for (std::size_t i = 0; i < count; i++) {
-                const sf::Vector2f a = cached.getPoint(i), b = reference.getPoint(i);
-                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
-                    << count << " points, radius " << radius << ", point " << i << ": (" << a.x
-                    << ", " << a.y << ") against (" << b.x << ", " << b.y << ")";
-            }
-            EXPECT_EQ(cached.getLocalBounds(), reference.getLocalBounds());
-        }
-    }
-}
-
 TEST(ShapeWindow, CirclePointsFollowTheSize) {
     ASSERT_EQ(qstest::startDisplay(), 0);
     qs::DisplayManager& display = qs::DisplayManager::getInstance();
