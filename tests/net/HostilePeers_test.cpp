@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -64,6 +67,13 @@ protected:
     qs::NetworkManager& nm = qs::NetworkManager::getInstance();
     int port = 0;
 };
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 std::string randomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -167,7 +177,13 @@ TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
             nm.send(answer.data(), static_cast<int>(answer.size()), e.getSocketIndex());
         }
     };
+    const long resident_before = residentKb();
+    auto last_step = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest_step{};
     runUntil(p_server, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest_step = std::max(longest_step, now - last_step);
+        last_step = now;
         if (nm.getNumConnections() > 0) {
             most_waiting = std::max<long long>(most_waiting, nm.isData(0));
             buffer = qs::platform::receiveBuffer(nm.getSocket(0));
@@ -178,6 +194,10 @@ TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
     EXPECT_EQ(next, static_cast<std::uint64_t>(count));
     EXPECT_TRUE(in_order);
     EXPECT_LE(most_waiting, buffer) << "what waits stays within the receive buffer";
+    // The share keeps each step near its 5 ms however much waits (the whole flood in one step
+    // would take seconds; the bound leaves room for a loaded machine), and nothing piles up.
+    EXPECT_LT(longest_step, std::chrono::milliseconds(250));
+    EXPECT_LT(residentKb() - resident_before, 64 * 1024);
     p_server->on_event = nullptr;
     p_server->read = p_server->echo = true;
     expectServed(p_server);
