@@ -51,7 +51,6 @@ Splash::~Splash() {
     unregisterInterest(STEP_EVENT);
     unregisterInterest(KEYBOARD_EVENT);
     delete sprite;
-    sprite = nullptr;
 }
 
 int Splash::eventHandler(const Event* p_event) {

@@ -42,7 +42,6 @@ SplashQuasset::~SplashQuasset() {
     unregisterInterest(STEP_EVENT);
     unregisterInterest(KEYBOARD_EVENT);
     delete sprite;
-    sprite = nullptr;
 }
 
 int SplashQuasset::eventHandler(const Event* p_event) {

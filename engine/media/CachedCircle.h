@@ -16,7 +16,6 @@ public:
     CachedCircle();
     /// Takes a point count and a radius, working the points out only when either changed.
     void set(std::size_t point_count, float radius);
-    float getRadius() const { return radius; }
     std::size_t getPointCount() const override { return count; }
     sf::Vector2f getPoint(std::size_t index) const override;
 

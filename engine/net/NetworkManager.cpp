@@ -219,9 +219,7 @@ int NetworkManager::close(int sock_index) {
         logLastSocketError("NetworkManager::close(): Error! close() returned:");
     sendEvent(*this, CLOSE, sock_index, 0);
     // A handler may have closed connections of its own meanwhile, moving this one down.
-    auto entry = m_connected_socks.begin() + std::min(sock_index, getNumConnections());
-    if (entry == m_connected_socks.end() || *entry != sock)
-        entry = std::find(m_connected_socks.begin(), m_connected_socks.end(), sock);
+    auto entry = std::find(m_connected_socks.begin(), m_connected_socks.end(), sock);
     if (entry != m_connected_socks.end()) m_connected_socks.erase(entry);
     return 0;
 }

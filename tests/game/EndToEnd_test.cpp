@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -117,11 +118,12 @@ protected:
 
     /// Starts the game in the build directory (or in `dir`), its log in the test's own folder.
     void start(const std::string& config = "", const std::string& dir = QS_BINARY_DIR) {
-        log_path = output("pwd").substr(0, output("pwd").size() - 1) + "/quasset.log";
+        const std::string here = std::filesystem::current_path().string();
+        log_path = here + "/quasset.log";
         std::string config_path;
         if (!config.empty()) {
             qstest::writeFile("qs-config.txt", config);
-            config_path = log_path.substr(0, log_path.size() - 11) + "qs-config.txt";
+            config_path = here + "/qs-config.txt";
         }
         pid = fork();
         if (pid == 0) {
@@ -287,7 +289,7 @@ TEST_F(EndToEndTest, BrokenDataStillPlays) {
                     "echo 'not a sprite' > game/sprites/vorrik-spr.txt && head -c 40 " QS_BINARY_DIR
                     "/sprites/gameover-spr.txt > game/sprites/gameover-spr.txt"),
         0);
-    ASSERT_NO_FATAL_FAILURE(launch(output("pwd").substr(0, output("pwd").size() - 1) + "/game"));
+    ASSERT_NO_FATAL_FAILURE(launch(std::filesystem::current_path().string() + "/game"));
     qstest::FakeInput& input = *p_input;
     std::this_thread::sleep_for(300ms);
     tap(input, "x");
