@@ -30,6 +30,10 @@ const std::size_t PART_VERTICES = 6 * 1024;
 // middle lets backgrounds and shapes share the glyphs' texture, and so their vertex array.
 const float WHITE_TEXEL = 1;
 
+// A software rasteriser sets up an untextured triangle in about two thirds of the time of a
+// textured one; a run of shapes this long pays for the draw of its own that this takes.
+const std::size_t UNTEXTURED_RUN = 3 * 32;
+
 // Two triangles with the diagonal sf::Text gives its glyph quads.
 void setQuad(sf::Vertex* v, const CellBatch::Area& box, sf::Color color, float u1, float v1,
              float u2, float v2) {
@@ -136,6 +140,7 @@ void CellBatch::learn(unsigned char ch) const {
 
 void CellBatch::clear() {
     quads.clear();
+    shape_runs.clear();
     p_texture = nullptr;
     p_font = nullptr;
     std::fill(std::begin(known), std::end(known), false);
@@ -155,6 +160,7 @@ void CellBatch::resizeTiles(int width, int height) {
 
 void CellBatch::cleared() {
     quads.clear();
+    shape_runs.clear();
     // A frame the grid drew marks no tiles.
     if (tiles_marked) std::fill(drawn.begin(), drawn.end(), NOTHING);
     tiles_marked = false;
@@ -290,6 +296,7 @@ void CellBatch::addShape(const sf::Shape& shape) {
     const sf::Transform& transform = shape.getTransform();
     const sf::Vector2f white(WHITE_TEXEL, WHITE_TEXEL);
     const sf::Color color = shape.getFillColor();
+    const std::size_t begin = quads.size();
     sf::Vector2f first = transform.transformPoint(shape.getPoint(0));
     sf::Vector2f previous = transform.transformPoint(shape.getPoint(1));
     Area box = {std::min(first.x, previous.x), std::min(first.y, previous.y),
@@ -307,13 +314,31 @@ void CellBatch::addShape(const sf::Shape& shape) {
         box.bottom = std::max(box.bottom, next.y);
     }
     markDrawn(box);
+    if (!shape_runs.empty() && shape_runs.back().end == begin)
+        shape_runs.back().end = quads.size();
+    else
+        shape_runs.push_back({begin, quads.size()});
 }
 
+void CellBatch::drawPart(sf::RenderTarget& target, std::size_t from, std::size_t to,
+                         const sf::Texture* texture) const {
+    if (from < to) target.draw(&quads[from], to - from, sf::Triangles, sf::RenderStates(texture));
+}
+
+// Long runs of shapes are drawn without the texture, whose white texel gives their colours
+// unchanged, and the rest in as few draws as that leaves.
 void CellBatch::flush(sf::RenderTarget& target) {
     commitGlyph();
-    if (quads.empty()) return;
-    target.draw(quads.data(), quads.size(), sf::Triangles, sf::RenderStates(p_texture));
+    std::size_t from = 0;
+    for (const Run& run : shape_runs) {
+        if (run.end - run.begin < UNTEXTURED_RUN) continue;
+        drawPart(target, from, run.begin, p_texture);
+        drawPart(target, run.begin, run.end, nullptr);
+        from = run.end;
+    }
+    drawPart(target, from, quads.size(), p_texture);
     quads.clear();
+    shape_runs.clear();
 }
 
 bool CellBatch::full() const {

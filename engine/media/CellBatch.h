@@ -95,8 +95,17 @@ private:
     /// Appends the part of a background that covers what was drawn under it, if any.
     void addBackground(const Area& background);
     void appendQuad(const Area& box, sf::Color color, float u1, float v1, float u2, float v2);
+    /// Draws quads [from, to), with the glyphs' texture or without one.
+    void drawPart(sf::RenderTarget& target, std::size_t from, std::size_t to,
+                  const sf::Texture* texture) const;
+
+    /// Vertices [begin, end) of `quads` that are shapes one after another.
+    struct Run {
+        std::size_t begin, end;
+    };
 
     std::vector<sf::Vertex> quads; ///< triangles collected since the last flush
+    std::vector<Run> shape_runs;   ///< the runs of shapes among them
     const sf::Texture* p_texture;  ///< the font's page of the character size
     const sf::Font* p_font;        ///< where the glyphs come from
     unsigned int character_size;   ///< at this size
