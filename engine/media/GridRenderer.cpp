@@ -30,6 +30,9 @@ const int LIST_END = 15;
 // The batch draws a cell in about the time the pass takes over this many pixels (measured
 // with a software rasteriser at 80 x 24, 160 x 48 and 320 x 96 cells).
 const int PIXELS_PER_CELL = 800;
+// A software rasteriser sets up a band's two triangles in about the time the list pass takes
+// over this many pixels (at 160 x 48 and 320 x 96 cells).
+const float JOIN_PIXELS = 200;
 
 const char* VERTEX_SHADER = R"(
 void main() {
@@ -361,6 +364,13 @@ bool shareCentres(float from, float to, float background_from, float background_
     return std::ceil(low - 0.5f) + 0.5f < high;
 }
 
+// The pixels that joining two boxes into the one around both adds to them.
+float joinedArea(float l1, float t1, float r1, float b1, float l2, float t2, float r2, float b2) {
+    auto area = [](float l, float t, float r, float b) { return (r - l) * (b - t); };
+    return area(std::min(l1, l2), std::min(t1, t2), std::max(r1, r2), std::max(b1, b2)) -
+           area(l1, t1, r1, b1) - area(l2, t2, r2, b2);
+}
+
 } // namespace
 
 // Which backgrounds around its cell each glyph covers pixels of, at each phase: the codes
@@ -407,8 +417,8 @@ void GridRenderer::addBand(float left, float top, float right, float bottom, flo
 // The bands hold every pixel that a listed neighbour's glyph can cover: per list entry, the
 // part of the background that the neighbour's glyph quad overlaps. A band holds every pixel
 // whose centre lies in it or on its sides, within the rasteriser's rounding. Any larger band
-// draws the same pixels, so those of neighbouring backgrounds of a row are joined, trading a
-// few more pixels for fewer, larger triangles.
+// draws the same pixels, so those of neighbouring backgrounds of a row are joined where that
+// adds fewer pixels than a band's triangles cost.
 void GridRenderer::findBands(float sx, float sy, float w, float h) {
     const float margin = 1.0f / 32;
     std::sort(listed.begin(), listed.end());
@@ -433,7 +443,8 @@ void GridRenderer::findBands(float sx, float sy, float w, float h) {
             band_bottom =
                 std::max(band_bottom, std::min(top + cell_height, oy + g.bottom) + margin);
         }
-        if (by == run_row && band_left <= run_right + cell_width) {
+        if (by == run_row && joinedArea(run_left, run_top, run_right, run_bottom, band_left,
+                                        band_top, band_right, band_bottom) <= JOIN_PIXELS) {
             run_left = std::min(run_left, band_left);
             run_top = std::min(run_top, band_top);
             run_right = std::max(run_right, band_right);
