@@ -315,6 +315,7 @@ struct ShapeScene {
     int cells;      // random cells on the grid and off it
     int shapes;     // random shapes among them
     bool from_grid; // shapes at cell positions, where glyphs and backgrounds meet them
+    int block;      // when not 0, runs of this many shapes and then as many cells in turn
 };
 
 sf::Image drawShapeScene(bool one_by_one, const ShapeScene& scene) {
@@ -331,7 +332,9 @@ sf::Image drawShapeScene(bool one_by_one, const ShapeScene& scene) {
             x = std::floor(x);
             y = std::floor(y);
         }
-        if (std::rand() % total >= scene.shapes) {
+        bool cell = std::rand() % total >= scene.shapes;
+        if (scene.block > 0) cell = i / scene.block % 2 == 1;
+        if (cell) {
             display.drawCharacter(Vector(x, y), static_cast<char>(33 + std::rand() % 94),
                                   static_cast<qs::Color>(1 + std::rand() % 7));
             continue;
@@ -356,10 +359,12 @@ sf::Image drawShapeScene(bool one_by_one, const ShapeScene& scene) {
 TEST(ShapeWindow, BatchedShapesGiveThePixelsOfDrawingEachInOrder) {
     ASSERT_EQ(qstest::startDisplay(), 0);
     const ShapeScene scenes[] = {
-        {"shapes alone", 0, 2000, false},
-        {"shapes over a full screen of cells", 1920, 400, true},
-        {"cells and shapes mixed off the grid", 3000, 3000, false},
-        {"a few shapes among many cells", 4000, 50, false},
+        {"shapes alone", 0, 2000, false, 0},
+        {"shapes over a full screen of cells", 1920, 400, true, 0},
+        {"cells and shapes mixed off the grid", 3000, 3000, false, 0},
+        {"a few shapes among many cells", 4000, 50, false, 0},
+        // Long runs of shapes are drawn apart from the cells around them.
+        {"runs of shapes between runs of cells", 1500, 1500, false, 100},
     };
     for (const ShapeScene& scene : scenes) {
         sf::Image batched = drawShapeScene(false, scene);
