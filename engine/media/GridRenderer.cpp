@@ -364,11 +364,15 @@ bool shareCentres(float from, float to, float background_from, float background_
     return std::ceil(low - 0.5f) + 0.5f < high;
 }
 
-// The pixels that joining two boxes into the one around both adds to them.
-float joinedArea(float l1, float t1, float r1, float b1, float l2, float t2, float r2, float b2) {
-    auto area = [](float l, float t, float r, float b) { return (r - l) * (b - t); };
-    return area(std::min(l1, l2), std::min(t1, t2), std::max(r1, r2), std::max(b1, b2)) -
-           area(l1, t1, r1, b1) - area(l2, t2, r2, b2);
+using Area = CellBatch::Area;
+
+Area around(const Area& a, const Area& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+float pixelsOf(const Area& a) {
+    return (a.right - a.left) * (a.bottom - a.top);
 }
 
 } // namespace
@@ -402,12 +406,12 @@ void GridRenderer::findReach(float sx, float sy) {
     }
 }
 
-void GridRenderer::addBand(float left, float top, float right, float bottom, float w, float h) {
+void GridRenderer::addBand(const CellBatch::Area& band, float w, float h) {
     // Whole pixels, within the window.
-    left = std::max(std::floor(left), 0.0f);
-    top = std::max(std::floor(top), 0.0f);
-    right = std::min(std::ceil(right), w);
-    bottom = std::min(std::ceil(bottom), h);
+    const float left = std::max(std::floor(band.left), 0.0f);
+    const float top = std::max(std::floor(band.top), 0.0f);
+    const float right = std::min(std::ceil(band.right), w);
+    const float bottom = std::min(std::ceil(band.bottom), h);
     if (!(left < right && top < bottom)) return;
     const sf::Vector2f corners[6] = {{left, top},  {right, top},    {left, bottom},
                                      {right, top}, {right, bottom}, {left, bottom}};
@@ -422,14 +426,14 @@ void GridRenderer::addBand(float left, float top, float right, float bottom, flo
 void GridRenderer::findBands(float sx, float sy, float w, float h) {
     const float margin = 1.0f / 32;
     std::sort(listed.begin(), listed.end());
-    float run_left = 0, run_top = 0, run_right = 0, run_bottom = 0;
+    Area run = CellBatch::NOTHING;
     int run_row = -2;
     for (int index : listed) {
         const std::size_t at_b = static_cast<std::size_t>(index);
         const int bx = index % stride - 1, by = index / stride - 1;
         const float left = static_cast<float>(bx) * cell_width - cell_width / 10;
         const float top = static_cast<float>(by) * cell_height + cell_height / 5;
-        float band_left = 1e9f, band_top = 1e9f, band_right = -1e9f, band_bottom = -1e9f;
+        Area band = CellBatch::NOTHING;
         for (int i = 0; i < list_lengths[at_b]; i++) {
             const int code = list_pixels[at_b * 4 + static_cast<std::size_t>(i)];
             const int dx = code % 3 - 1, dy = code / 3 - 1;
@@ -437,28 +441,21 @@ void GridRenderer::findBands(float sx, float sy, float w, float h) {
             const CellBatch::Glyph& g = p_glyphs->glyph(n.ch);
             const float ox = static_cast<float>(bx + dx) * cell_width + sx;
             const float oy = static_cast<float>(by + dy) * cell_height + sy;
-            band_left = std::min(band_left, std::max(left, ox + g.left) - margin);
-            band_top = std::min(band_top, std::max(top, oy + g.top) - margin);
-            band_right = std::max(band_right, std::min(left + cell_width, ox + g.right) + margin);
-            band_bottom =
-                std::max(band_bottom, std::min(top + cell_height, oy + g.bottom) + margin);
+            band = around(band, {std::max(left, ox + g.left) - margin,
+                                 std::max(top, oy + g.top) - margin,
+                                 std::min(left + cell_width, ox + g.right) + margin,
+                                 std::min(top + cell_height, oy + g.bottom) + margin});
         }
-        if (by == run_row && joinedArea(run_left, run_top, run_right, run_bottom, band_left,
-                                        band_top, band_right, band_bottom) <= JOIN_PIXELS) {
-            run_left = std::min(run_left, band_left);
-            run_top = std::min(run_top, band_top);
-            run_right = std::max(run_right, band_right);
-            run_bottom = std::max(run_bottom, band_bottom);
+        const Area joined = around(run, band);
+        if (by == run_row && pixelsOf(joined) - pixelsOf(run) - pixelsOf(band) <= JOIN_PIXELS) {
+            run = joined;
             continue;
         }
-        if (run_row != -2) addBand(run_left, run_top, run_right, run_bottom, w, h);
+        if (run_row != -2) addBand(run, w, h);
         run_row = by;
-        run_left = band_left;
-        run_top = band_top;
-        run_right = band_right;
-        run_bottom = band_bottom;
+        run = band;
     }
-    if (run_row != -2) addBand(run_left, run_top, run_right, run_bottom, w, h);
+    if (run_row != -2) addBand(run, w, h);
 }
 
 // sf::Texture::update flushes the driver's queue, which makes a software rasteriser draw the
@@ -543,7 +540,7 @@ bool GridRenderer::draw(sf::RenderTarget& target, int shake_x, int shake_y, Cell
     const float w = static_cast<float>(target.getSize().x);
     const float h = static_cast<float>(target.getSize().y);
     bands.clear();
-    addBand(0, 0, w, h, w, h);
+    addBand({0, 0, w, h}, w, h);
     sf::RenderStates states(sf::BlendNone);
     states.shader = own;
     target.draw(bands.data(), bands.size(), sf::Triangles, states);

@@ -8,6 +8,8 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
+#include "media/CellBatch.h"
+
 namespace sf {
 class Font;
 class RenderTarget;
@@ -18,7 +20,6 @@ class Texture;
 
 namespace qs {
 
-class CellBatch;
 
 /// The cells of a frame that lie on the window's grid, drawn in one shader pass: every pixel
 /// finds its background cell, and the glyphs that show over that background (its own, and
@@ -78,8 +79,8 @@ private:
     /// The shader for lists of up to this many neighbours, made when first needed.
     sf::Shader* shaderFor(int layers);
     void findReach(float shake_x, float shake_y);
-    /// Adds a rectangle of whole pixels within a window of w x h to `bands`.
-    void addBand(float left, float top, float right, float bottom, float w, float h);
+    /// Adds the whole pixels of a box within a window of w x h to `bands`.
+    void addBand(const CellBatch::Area& band, float w, float h);
     void findBands(float shake_x, float shake_y, float width, float height);
     void replay(int shake_x, int shake_y, CellBatch& batch) const;
     /// Replaces a cell or list texture's pixels.
