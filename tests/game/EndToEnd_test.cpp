@@ -183,6 +183,13 @@ protected:
         return -1;
     }
 
+    /// Whether a line of the program's log holds the text.
+    bool logged(const std::string& text) const {
+        for (const std::string& line : qstest::readLines(log_path))
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
     void tap(qstest::FakeInput& input, const std::string& key) {
         input.key(key, true);
         std::this_thread::sleep_for(80ms);
@@ -266,11 +273,7 @@ TEST_F(EndToEndTest, SplashTitlePlayWipePauseAndQuit) {
 
     input.requestClose();
     EXPECT_EQ(exitStatus(), 0);
-    const std::vector<std::string> log = qstest::readLines(log_path);
-    bool stopped = false;
-    for (const std::string& line : log)
-        stopped = stopped || line.find("** Game engine stopped **") != std::string::npos;
-    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(logged("** Game engine stopped **"));
 
     // The counters on the screen were exactly those of five wipes and of four.
     const sf::Image five = wipeCounter(5), four = wipeCounter(4);
@@ -308,13 +311,11 @@ TEST_F(EndToEndTest, BrokenDataStillPlays) {
     EXPECT_GT(count(play, TOP_LEFT, sf::Color::Yellow), 300) << "WIPE:";
     input.requestClose();
     EXPECT_EQ(exitStatus(), 0);
-    std::string log;
-    for (const std::string& line : qstest::readLines(log_path)) log += line + "\n";
     for (const char* warning :
          {"Cannot open file 'sprites/boss-spr.txt'", "Sprite 'vorrik' not found",
           "Sprite 'gameover' NOT loaded", "sounds/fire.wav", "sounds/start-music.wav",
           "** Game engine stopped **"})
-        EXPECT_NE(log.find(warning), std::string::npos) << warning;
+        EXPECT_TRUE(logged(warning)) << warning;
 }
 
 TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
@@ -349,10 +350,7 @@ TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
 TEST_F(EndToEndTest, FailedStartUpExitsWithOne) {
     start("font_file:no-such-font.ttf,\n");
     EXPECT_EQ(exitStatus(), 1);
-    bool said = false;
-    for (const std::string& line : qstest::readLines(log_path))
-        said = said || line.find("Error starting game manager!") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(logged("Error starting game manager!"));
 }
 
 } // namespace
