@@ -283,7 +283,8 @@ int receiveBytes(int sock, void* buffer, int bytes, bool peek) {
 int sendBytes(int sock, const void* buffer, int bytes) {
     if (bytes < 0) return failed(EINVAL);
     ssize_t sent;
-    while ((sent = send(sock, buffer, static_cast<std::size_t>(bytes), MSG_NOSIGNAL)) < 0 &&
+    while ((sent = send(sock, buffer, static_cast<std::size_t>(bytes),
+                        MSG_NOSIGNAL | MSG_DONTWAIT)) < 0 &&
            errno == EINTR) {
     }
     return sent < 0 ? failed() : static_cast<int>(sent);

@@ -78,8 +78,8 @@ long pendingBytes(int sock);
 /// One receive of up to `bytes` that never waits; peek leaves them waiting. The count, 0 when
 /// the peer has closed, -1 on failure (isWouldBlock when nothing is waiting).
 int receiveBytes(int sock, void* buffer, int bytes, bool peek);
-/// One send of `bytes`, waiting for room; the count sent or -1. A closed peer is an error,
-/// never a signal.
+/// One send of up to `bytes` that never waits for room; the count sent, or -1 (isWouldBlock
+/// when there was no room at all). A closed peer is an error, never a signal.
 int sendBytes(int sock, const void* buffer, int bytes);
 bool closeSocket(int sock);
 

@@ -16,10 +16,26 @@ namespace {
 
 const std::uint32_t NO_COUNT = 0xFFFFFFFFu;
 const int LISTEN_BACKLOG = 5;
-// Asked of every connection, so that the longest message fits while it waits whole: the
-// engine only peeks until the handler reads. Linux doubles the figure for its bookkeeping
-// and caps it at net.core.rmem_max (212992 by default, giving 425984).
+// Asked of every connection, so that a long message arrives in few passes. The system may
+// give less (Linux caps it at net.core.rmem_max, 212992 by default, and counts its own
+// bookkeeping against it): a message waits whole in the connection's inbox, not the kernel.
 const int RECEIVE_BUFFER_BYTES = MAX_MESSAGE_BYTES;
+
+// The length a message's prefix announces.
+std::int32_t announced(const char* prefix) {
+    std::int32_t length;
+    std::memcpy(&length, prefix, sizeof(length));
+    return length;
+}
+
+bool taken(std::int32_t length) {
+    return length >= MESSAGE_PREFIX_BYTES && length <= MAX_MESSAGE_BYTES;
+}
+
+// The most one receive moves into an inbox beyond the first message: small messages come many
+// to a receive, while a long one is read to its end and no further, so that no byte of the
+// next is moved twice.
+const std::size_t READ_AHEAD_BYTES = 64 * 1024;
 
 void logSocketError(int code) {
     std::string text = platform::socketErrorText(code);
@@ -67,6 +83,28 @@ NetworkManager::NetworkManager() : m_unconnected_sock(-1), m_max_connections(1) 
 }
 
 NetworkManager::~NetworkManager() {}
+
+bool NetworkManager::Inbox::wantsMore() const {
+    if (ended) return false;
+    if (held() < static_cast<std::size_t>(MESSAGE_PREFIX_BYTES)) return true;
+    // A length no message can have is refused at once; reading on would not make it whole.
+    const std::int32_t length = announced(&bytes[start]);
+    return taken(length) && held() < static_cast<std::size_t>(length);
+}
+
+std::size_t NetworkManager::Inbox::toRead() const {
+    const std::size_t room = bytes.size() - end;
+    if (held() >= static_cast<std::size_t>(MESSAGE_PREFIX_BYTES)) {
+        const std::size_t length = static_cast<std::size_t>(announced(&bytes[start]));
+        if (length > READ_AHEAD_BYTES) return std::min(room, length - held());
+    }
+    return std::min(room, READ_AHEAD_BYTES);
+}
+
+void NetworkManager::append(int sock) {
+    m_connected_socks.push_back(sock);
+    m_inboxes.emplace_back();
+}
 
 NetworkManager& NetworkManager::getInstance() {
     static NetworkManager network_manager;
@@ -171,7 +209,7 @@ int NetworkManager::accept() {
     platform::setNoDelay(sock);
     log.writeLog(1, "NetworkManager::accept(): New connection.");
     int sock_index = getNumConnections();
-    m_connected_socks.push_back(sock);
+    append(sock);
     sendEvent(*this, ACCEPT, sock_index, 0);
     return sock_index;
 }
@@ -203,7 +241,7 @@ int NetworkManager::connect(std::string host, std::string port) {
     platform::setNoDelay(sock); // as accepted connections do
     log.writeLog(1, "NetworkManager::connect(): Connection established.");
     int sock_index = getNumConnections();
-    m_connected_socks.push_back(sock);
+    append(sock);
     sendEvent(*this, CONNECT, sock_index, 0);
     return sock_index;
 }
@@ -220,7 +258,10 @@ int NetworkManager::close(int sock_index) {
     sendEvent(*this, CLOSE, sock_index, 0);
     // A handler may have closed connections of its own meanwhile, moving this one down.
     auto entry = std::find(m_connected_socks.begin(), m_connected_socks.end(), sock);
-    if (entry != m_connected_socks.end()) m_connected_socks.erase(entry);
+    if (entry != m_connected_socks.end()) {
+        m_inboxes.erase(m_inboxes.begin() + (entry - m_connected_socks.begin()));
+        m_connected_socks.erase(entry);
+    }
     return 0;
 }
 
@@ -245,7 +286,7 @@ std::uint32_t NetworkManager::isData(int sock_index) const {
         logLastSocketError("NetworkManager::isData(): Error! ioctl()/ioctlsocket() returned:");
         return NO_COUNT;
     }
-    return static_cast<std::uint32_t>(count);
+    return static_cast<std::uint32_t>(count + m_inboxes[sock_index].held());
 }
 
 int NetworkManager::receive(void* buffer, int bytes, bool peek, int sock_index) {
@@ -254,6 +295,14 @@ int NetworkManager::receive(void* buffer, int bytes, bool peek, int sock_index) 
             "NetworkManager::receive(): Error! Socket %d not connected. Unable to receive.",
             sock_index);
         return -1;
+    }
+    Inbox& inbox = m_inboxes[sock_index];
+    if (bytes > 0 && inbox.held() > 0) {
+        const std::size_t count = std::min(inbox.held(), static_cast<std::size_t>(bytes));
+        std::memcpy(buffer, &inbox.bytes[inbox.start], count);
+        if (!peek) inbox.start += count;
+        if (inbox.start == inbox.end) inbox.start = inbox.end = 0;
+        return static_cast<int>(count);
     }
     int got = platform::receiveBytes(m_connected_socks[sock_index], buffer, bytes, peek);
     if (got < 0 && !platform::isWouldBlock(platform::lastSocketError()))
@@ -270,6 +319,9 @@ int NetworkManager::send(const void* buffer, int bytes, int sock_index) {
     }
     log.writeLog(15, "NetworkManager::send(): Calling send().");
     int sent = platform::sendBytes(m_connected_socks[sock_index], buffer, bytes);
+    // A peer that does not read fills the connection: that is a send that fell short, not a
+    // failed one, and the connection may take the next.
+    if (sent < 0 && platform::isWouldBlock(platform::lastSocketError())) sent = 0;
     if (sent < 0) {
         logLastSocketError("NetworkManager::send(): Error! send() returned:");
         return -1;
@@ -281,43 +333,78 @@ int NetworkManager::send(const void* buffer, int bytes, int sock_index) {
     return 0;
 }
 
+int NetworkManager::take(int sock_index) {
+    Inbox& inbox = m_inboxes[sock_index];
+    if (inbox.bytes.empty()) inbox.bytes.resize(MAX_MESSAGE_BYTES);
+    if (inbox.start > 0) {
+        std::memmove(&inbox.bytes[0], &inbox.bytes[inbox.start], inbox.held());
+        inbox.end -= inbox.start;
+        inbox.start = 0;
+    }
+    while (inbox.wantsMore() && inbox.end < inbox.bytes.size()) {
+        const int got =
+            platform::receiveBytes(m_connected_socks[sock_index], &inbox.bytes[inbox.end],
+                                   static_cast<int>(inbox.toRead()), false);
+        if (got > 0) {
+            inbox.end += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            inbox.ended = true;
+        } else {
+            return platform::isWouldBlock(platform::lastSocketError()) ? 0 : -1;
+        }
+    }
+    return 0;
+}
+
 int NetworkManager::genDataEvents(int sock_index) {
     if (!isConnected(sock_index)) return 0;
-    std::uint32_t waiting = isData(sock_index);
+    const std::uint32_t waiting = isData(sock_index);
     const bool counted = waiting != NO_COUNT;
-    if (counted && waiting < static_cast<std::uint32_t>(MESSAGE_PREFIX_BYTES)) return 0;
+    // Nothing waits: a peer that has gone is the game's to notice, by a receive of 0.
+    if (counted && waiting == 0) return 0;
 
     LogManager& log = LogManager::getInstance();
-    unsigned char prefix[MESSAGE_PREFIX_BYTES];
-    int got =
-        platform::receiveBytes(m_connected_socks[sock_index], prefix, MESSAGE_PREFIX_BYTES, true);
-    if (got < 0) {
-        logLastSocketError("NetworkManager::genDataEvents(): Error! recv() returned:");
-        return -1;
+    Inbox& inbox = m_inboxes[sock_index];
+    if (!counted || inbox.wantsMore()) {
+        if (take(sock_index) < 0) {
+            logLastSocketError("NetworkManager::genDataEvents(): Error! recv() returned:");
+            // A reset peer: what it sent before is still delivered, nothing more can come.
+            inbox.ended = true;
+            if (counted && inbox.held() == 0) return -1;
+        }
+        // A failed count is an error, not a count of all bits set, whatever came.
+        if (!counted) return -1;
     }
-    // A failed count is an error, not a count of all bits set, whatever the peek found.
-    if (!counted) return -1;
-    if (got < MESSAGE_PREFIX_BYTES) return 0;
-    std::int32_t length;
-    std::memcpy(&length, prefix, sizeof(length));
 
-    // Such a message would wait for ever, or could not be read as one, and the peer's bytes
-    // would pile up behind it: the connection is of no more use.
-    if (length < MESSAGE_PREFIX_BYTES || length > MAX_MESSAGE_BYTES) {
-        log.writeLog("NetworkManager::genDataEvents(): Error! Sock index %d announced a message "
-                     "of %d bytes (%d to %d taken). Closing it.",
-                     sock_index, length, MESSAGE_PREFIX_BYTES, MAX_MESSAGE_BYTES);
+    const int held = static_cast<int>(inbox.held());
+    if (held >= MESSAGE_PREFIX_BYTES) {
+        const std::int32_t length = announced(&inbox.bytes[inbox.start]);
+        // Such a message would wait for ever, or could not be read as one, and the peer's
+        // bytes would pile up behind it: the connection is of no more use.
+        if (!taken(length)) {
+            log.writeLog("NetworkManager::genDataEvents(): Error! Sock index %d announced a "
+                         "message of %d bytes (%d to %d taken). Closing it.",
+                         sock_index, length, MESSAGE_PREFIX_BYTES, MAX_MESSAGE_BYTES);
+            close(sock_index);
+            return -1;
+        }
+        if (held >= length) {
+            log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
+                         length);
+            sendEvent(*this, DATA, sock_index, length);
+            return 1;
+        }
+    }
+    // The peer has gone in the middle of a message, which can never be whole: nor can the
+    // game see the end behind the bytes it holds.
+    if (inbox.ended && held > 0) {
+        log.writeLog("NetworkManager::genDataEvents(): Error! Sock index %d ended inside a "
+                     "message (%d bytes). Closing it.",
+                     sock_index, held);
         close(sock_index);
         return -1;
     }
-
-    // Failed, the count is -1: below any length.
-    waiting = isData(sock_index);
-    if (waiting == NO_COUNT || waiting < static_cast<std::uint32_t>(length)) return 0;
-
-    log.writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).", length);
-    sendEvent(*this, DATA, sock_index, length);
-    return 1;
+    return 0;
 }
 
 int NetworkManager::findDataSocket() const {

@@ -44,15 +44,19 @@ public:
     /// Closes every connection, the first each time; the sum of the close results.
     int closeAll();
     bool isConnected(int sock_index) const;
-    /// Bytes waiting on a connection; all bits set when not connected or on failure.
+    /// Bytes waiting on a connection, those the engine holds included; all bits set when not
+    /// connected or on failure.
     std::uint32_t isData(int sock_index) const;
-    /// One receive of up to `bytes` that never waits; peek leaves them waiting. The count, 0
-    /// when the peer has closed, -1 when nothing is waiting or on failure.
+    /// One receive of up to `bytes` that never waits, from what the engine holds first; peek
+    /// leaves them waiting. The count, 0 when the peer has closed, -1 when nothing is waiting
+    /// or on failure.
     int receive(void* buffer, int bytes, bool peek, int sock_index);
-    /// Sends the buffer as it is (the caller writes the length prefix); 0, or -1.
+    /// Sends the buffer as it is (the caller writes the length prefix), never waiting for
+    /// room: 0, or -1 when it failed or the connection took only part of it (or none).
     int send(const void* buffer, int bytes, int sock_index);
     /// Sends DATA when the connection's first waiting message is whole: 1, 0 when it is not,
-    /// -1 on failure or when its length is refused (the connection is then closed).
+    /// -1 on failure, or when its length is refused or its peer has gone in the middle of it
+    /// (the connection is then closed).
     int genDataEvents(int sock_index);
     /// The lowest index with bytes waiting, or -1.
     int findDataSocket() const;
@@ -65,11 +69,30 @@ public:
     void setMaxConnections(int new_max_connections);
 
 private:
+    /// The bytes taken off a connection and not yet received by the game: its first waiting
+    /// message, and what came after it, up to one longest message in all.
+    struct Inbox {
+        std::vector<char> bytes; ///< MAX_MESSAGE_BYTES once anything came; held: [start, end)
+        std::size_t start = 0;
+        std::size_t end = 0;
+        bool ended = false; ///< the peer has closed or reset its end: no more will come
+        std::size_t held() const { return end - start; }
+        /// Whether the first message is not whole yet and may still grow.
+        bool wantsMore() const;
+        /// How many bytes the next receive into the inbox asks for.
+        std::size_t toRead() const;
+    };
+
     NetworkManager();
+    void append(int sock);
+    /// Moves waiting bytes into the connection's inbox until its first message is whole or
+    /// none are left: 0, or -1 on a failed receive.
+    int take(int sock_index);
 
     int m_unconnected_sock;             ///< the listening socket, -1 when not a server
     std::vector<int> m_connected_socks; ///< the connections; the position is the index
     int m_max_connections;              ///< the most connections accept keeps
+    std::vector<Inbox> m_inboxes;       ///< each connection's inbox, by socket index
 };
 
 /// A termination-signal handler: shuts the network and game managers down and exits with

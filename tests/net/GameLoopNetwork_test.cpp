@@ -176,6 +176,38 @@ TEST_F(GameLoopNetwork, EachPassAnnouncesOneMessagePerConnection) {
     EXPECT_EQ(countLines(log(), RESIDUAL), 0) << "the last pass found nothing";
 }
 
+// A long message that trickles in over many steps, through a receive buffer far smaller than
+// it, is announced once, whole, in the step its last piece came.
+TEST_F(GameLoopNetwork, AMessageThatTricklesInOverManyStepsArrivesWhole) {
+    start("networking:true,frame_time:5,");
+    const int port = nettest::serve();
+    nettest::shrinkReceiveBuffer();
+    const std::string message = nettest::message(200000, 3);
+    const std::size_t piece = message.size() / 100 + 1;
+    RawPeer peer(port);
+    std::size_t sent = 0;
+    int data_before_last = 0, step_of_last = -1, step_of_data = -1;
+    LoopServer* p_server = nullptr;
+    p_server = new LoopServer([&](int) { return !p_server->messages.empty(); }, 4000);
+    p_server->echo = false;
+    p_server->on_message = [&](int, const std::string&) { step_of_data = p_server->steps; };
+    p_server->on_step = [&](int step) {
+        if (sent == message.size()) return;
+        ASSERT_TRUE(peer.sendAll(message.substr(sent, piece)));
+        sent = std::min(message.size(), sent + piece);
+        if (sent == message.size()) {
+            data_before_last = static_cast<int>(p_server->messages.size());
+            step_of_last = step;
+        }
+    };
+    qs::GameManager::getInstance().run();
+    EXPECT_EQ(data_before_last, 0);
+    ASSERT_EQ(p_server->messages.size(), 1u);
+    EXPECT_TRUE(p_server->messages[0] == message);
+    EXPECT_GT(step_of_data, step_of_last) << "announced in a later step's share";
+    EXPECT_LT(step_of_data, step_of_last + 50);
+}
+
 // A connection closed for a length no message can have moves the next one down to its index;
 // the same pass still reaches that one.
 TEST_F(GameLoopNetwork, AConnectionClosedInAPassHidesNoOtherFromIt) {

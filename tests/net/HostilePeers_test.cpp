@@ -121,13 +121,92 @@ TEST_F(HostilePeers, HalfAMessageAndSilenceHoldsNothingUp) {
 
     expectServed(p_server);
     EXPECT_EQ(p_server->messages.size(), 1u);
-    // Gone, but its half message hides the end from a peek: only the game can close it.
+    // Gone, its half can never be whole, and it hides the end from the game's peek: the
+    // engine closes the connection itself.
     silent.close();
-    const int steps = p_server->steps;
-    runUntil(p_server, [&] { return p_server->steps >= steps + 20; });
-    EXPECT_EQ(nm.getNumConnections(), 1);
-    EXPECT_EQ(nm.isData(0), 50u);
-    EXPECT_EQ(nm.close(0), 0);
+    runUntil(p_server, [&] { return nm.getNumConnections() == 0; });
+    EXPECT_EQ(nm.getNumConnections(), 0);
+    EXPECT_EQ(p_server->seen.back(), (nettest::Seen{qs::CLOSE, 0, 0}));
+    EXPECT_EQ(countLines(log(), "NetworkManager::genDataEvents(): Error! Sock index 0 ended "
+                                "inside a message (50 bytes). Closing it."),
+              1);
+}
+
+// A peer that goes with part of a message waiting, closing or resetting its end: with the one
+// connection allowed by default, the next client is served only once the engine closes it.
+TEST_F(HostilePeers, APeerThatGoesInsideAMessageIsClosedAndTheNextServed) {
+    nm.setMaxConnections(1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reset;
+    } cases[] = {
+        {"2 bytes, then the end", nettest::message(1000).substr(0, 2), false},
+        {"half a message, then the end", nettest::message(1000).substr(0, 500), false},
+        {"2 bytes, then a reset", nettest::message(1000).substr(0, 2), true},
+        {"a message and 3 bytes, then the end",
+         nettest::frame("whole") + nettest::message(1000).substr(0, 3), false},
+    };
+    LoopServer* p_server = nullptr;
+    int closed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer leaving(port);
+        ASSERT_TRUE(leaving.sendAll(c.bytes));
+        runUntil(p_server, [&] { return nm.getNumConnections() == 1; });
+        ASSERT_EQ(nm.getNumConnections(), 1);
+        c.reset ? leaving.reset() : leaving.close();
+        const auto gone = std::chrono::steady_clock::now();
+        runUntil(p_server, [&] { return nm.getNumConnections() == 0; });
+        EXPECT_LT(std::chrono::steady_clock::now() - gone, std::chrono::seconds(1));
+        EXPECT_EQ(nm.getNumConnections(), 0);
+        EXPECT_EQ(countLines(log(), "NetworkManager::genDataEvents(): Error! Sock index 0 ended "
+                                    "inside a message"),
+                  ++closed);
+        expectServed(p_server);
+        // The well-formed peer's connection, gone too, is the game's to close.
+        runUntil(p_server, [&] { return nm.getNumConnections() == 0; });
+    }
+    EXPECT_EQ(countLines(log(), "NetworkManager::genDataEvents(): Error! Sock index 0 ended "
+                                "inside a message (500 bytes). Closing it."),
+              1);
+    EXPECT_TRUE(qstest::hasLine(p_server->messages, nettest::frame("whole")))
+        << "a whole message before the end is still delivered";
+}
+
+// A peer that never reads fills its connection; the sends that no longer fit fall short at
+// once, and the loop goes on serving others.
+TEST_F(HostilePeers, APeerThatNeverReadsHoldsUpNoStep) {
+    nm.setMaxConnections(2);
+    RawPeer deaf(port);
+    LoopServer* p_server = nullptr;
+    runUntil(p_server, [&] { return nm.getNumConnections() == 1; });
+    ASSERT_EQ(nm.getNumConnections(), 1);
+    const std::string message = nettest::message(64 * 1024);
+    int short_sends = 0;
+    auto last_step = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest_step{};
+    std::unique_ptr<RawPeer> second;
+    std::string reply;
+    const std::string hello = nettest::frame("answer me");
+    runUntil(p_server, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest_step = std::max(longest_step, now - last_step);
+        last_step = now;
+        if (nm.send(message.data(), static_cast<int>(message.size()), 0) != 0) short_sends++;
+        // Once the deaf peer's connection is full, a second client comes and is answered.
+        if (short_sends >= 20 && !second) {
+            second = std::make_unique<RawPeer>(port);
+            second->sendAll(hello);
+        }
+        if (second) reply += second->receive(hello.size() - reply.size(), 1);
+        return reply.size() == hello.size();
+    });
+    EXPECT_EQ(reply, hello);
+    EXPECT_GE(short_sends, 20);
+    EXPECT_LT(longest_step, std::chrono::milliseconds(100));
+    EXPECT_GE(countLines(log(), "NetworkManager::send(): Warning! 0 of 65536 bytes sent."), 1);
+    EXPECT_EQ(countLines(log(), "NetworkManager::send(): Error!"), 0);
 }
 
 TEST_F(HostilePeers, TwoHundredConnectCloseCycles) {
@@ -193,7 +272,8 @@ TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
     EXPECT_EQ(flood.status(), 0) << "the peer got the count back";
     EXPECT_EQ(next, static_cast<std::uint64_t>(count));
     EXPECT_TRUE(in_order);
-    EXPECT_LE(most_waiting, buffer) << "what waits stays within the receive buffer";
+    EXPECT_LE(most_waiting, buffer + qs::MAX_MESSAGE_BYTES)
+        << "what waits stays within the receive buffer and the engine's one message";
     // The share keeps each step near its 5 ms however much waits (the whole flood in one step
     // would take seconds; the bound leaves room for a loaded machine), and nothing piles up.
     EXPECT_LT(longest_step, std::chrono::milliseconds(250));

@@ -47,6 +47,12 @@ int serve() {
     return qs::platform::localPort(nm.getSocket(-1));
 }
 
+int shrinkReceiveBuffer() {
+    const int listening = qs::NetworkManager::getInstance().getSocket(-1);
+    qs::platform::setReceiveBuffer(listening, SMALL_RECEIVE_BUFFER);
+    return qs::platform::receiveBuffer(listening);
+}
+
 int acceptPeer() {
     qs::NetworkManager& nm = qs::NetworkManager::getInstance();
     for (int i = 0; i < 2000; i++) {
@@ -181,6 +187,13 @@ bool RawPeer::closedByEngine(int timeout_ms) {
         if (left <= 0 || poll(&readable, 1, left) <= 0) return false;
     }
     return false;
+}
+
+void RawPeer::reset() {
+    // Lingering for no time makes the close send a reset.
+    linger now{1, 0};
+    if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
+    close();
 }
 
 void RawPeer::close() {

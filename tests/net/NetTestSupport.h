@@ -22,6 +22,12 @@ std::string message(int length, int seed = 0);
 /// Makes the network manager a server on a free port and returns the port.
 int serve();
 
+/// A receive buffer as small as a stock machine might give, far below the longest message.
+const int SMALL_RECEIVE_BUFFER = 32 * 1024;
+/// Gives the listening socket, and so every connection it accepts from now on, the small
+/// receive buffer; what the system made of it (Linux doubles it for its bookkeeping).
+int shrinkReceiveBuffer();
+
 /// Accepts a pending connection, waiting at most 2 s for one; its index, or -1.
 int acceptPeer();
 /// Waits at most 2 s until the connection has `count` bytes waiting; whether it has.
@@ -93,6 +99,8 @@ public:
     /// drops what the engine sent meanwhile.
     bool closedByEngine(int timeout_ms = 5000);
     void close();
+    /// Closes with a reset instead of an orderly end.
+    void reset();
 
 private:
     int fd;

@@ -439,48 +439,92 @@ TEST_F(NetworkManagerTest, LengthsOutsideWhatIsTakenCloseTheConnection) {
     }
 }
 
-// The receive buffer holds the longest message whole, however it arrives.
-TEST_F(NetworkManagerTest, TheLongestMessageIsTakenWholeAndOneByteMoreIsNot) {
+/// Polls the connection as the game loop does until it closes or `count` messages have come.
+int pollFor(std::size_t count, const Recorder& recorder) {
+    qs::NetworkManager& nm = qs::NetworkManager::getInstance();
+    int result = 0;
+    for (int i = 0; i < 20000 && result >= 0 && recorder.messages.size() < count; i++) {
+        result = nm.genDataEvents(0);
+        if (result == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return result;
+}
+
+// Messages far longer than a receive buffer a stock machine gives arrive whole and in
+// order, however the peer cuts its writes.
+TEST_F(NetworkManagerTest, LongMessagesArriveWholeThroughASmallReceiveBuffer) {
     const int port = nettest::serve();
+    ASSERT_LE(nettest::shrinkReceiveBuffer(), 2 * nettest::SMALL_RECEIVE_BUFFER);
     Recorder* p_recorder = new Recorder();
-    for (int piece : {qs::MAX_MESSAGE_BYTES, 1000, 64}) {
-        SCOPED_TRACE(piece);
-        const std::string longest = nettest::message(qs::MAX_MESSAGE_BYTES, piece);
+    const struct {
+        const char* name;
+        int length;
+        int messages;
+        std::size_t write;
+    } cases[] = {
+        {"the longest, in one write", qs::MAX_MESSAGE_BYTES, 2, qs::MAX_MESSAGE_BYTES},
+        {"the longest, a byte a write", qs::MAX_MESSAGE_BYTES, 1, 1},
+        {"five to a write", 204800, 10, 5 * 204800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stream;
+        for (int m = 0; m < c.messages; m++) stream += nettest::message(c.length, m);
         RawPeer peer(port);
         ASSERT_EQ(acceptPeer(), 0);
-        EXPECT_GE(qs::platform::receiveBuffer(nm.getSocket(0)), qs::MAX_MESSAGE_BYTES);
+        ASSERT_LE(qs::platform::receiveBuffer(nm.getSocket(0)), 2 * nettest::SMALL_RECEIVE_BUFFER);
         std::thread sender([&] {
-            for (std::size_t at = 0; at < longest.size(); at += piece)
-                if (!peer.sendAll(longest.substr(at, piece))) return;
+            for (std::size_t at = 0; at < stream.size(); at += c.write)
+                if (!peer.sendAll(stream.substr(at, c.write))) return;
         });
-        int result = 0;
-        for (int i = 0; i < 10000 && result == 0; i++) {
-            result = nm.genDataEvents(0);
-            if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        p_recorder->messages.clear();
+        EXPECT_EQ(pollFor(static_cast<std::size_t>(c.messages), *p_recorder), 1);
         // Closed before the join: a sender still held up by a full buffer then fails at once.
         nm.close(0);
         sender.join();
-        EXPECT_EQ(result, 1);
-        ASSERT_FALSE(p_recorder->messages.empty());
-        EXPECT_TRUE(p_recorder->messages.back() == longest);
+        ASSERT_EQ(p_recorder->messages.size(), static_cast<std::size_t>(c.messages));
+        for (int m = 0; m < c.messages; m++)
+            EXPECT_TRUE(p_recorder->messages[m] == nettest::message(c.length, m)) << m;
     }
 
     RawPeer peer(port);
     ASSERT_EQ(acceptPeer(), 0);
     const std::string over = nettest::message(qs::MAX_MESSAGE_BYTES + 1);
     std::thread sender([&] { peer.sendAll(over); });
-    int result = 0;
-    for (int i = 0; i < 10000 && result == 0; i++) {
-        result = nm.genDataEvents(0);
-        if (result == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(result, -1);
+    p_recorder->messages.clear();
+    EXPECT_EQ(pollFor(1, *p_recorder), -1);
     EXPECT_TRUE(peer.closedByEngine());
     if (nm.getNumConnections() > 0) nm.close(0);
     sender.join();
     EXPECT_TRUE(hasLine(log(), "NetworkManager::genDataEvents(): Error! Sock index 0 announced "
                                "a message of 262145 bytes (4 to 262144 taken). Closing it."));
+}
+
+// What the engine holds of a connection is served before the connection's own bytes, peeked
+// or taken, and counted among the waiting bytes.
+TEST_F(NetworkManagerTest, ReceiveServesWhatTheEngineHoldsFirst) {
+    const int port = nettest::serve();
+    Recorder* p_recorder = new Recorder(false);
+    RawPeer peer(port);
+    ASSERT_EQ(acceptPeer(), 0);
+    const std::string a = nettest::frame("first"), b = nettest::frame("second");
+    ASSERT_TRUE(peer.sendAll(a + b.substr(0, 3)));
+    waitForBytes(0, static_cast<std::uint32_t>(a.size() + 3));
+    ASSERT_EQ(nm.genDataEvents(0), 1);
+    ASSERT_TRUE(peer.sendAll(b.substr(3)));
+    waitForBytes(0, static_cast<std::uint32_t>(a.size() + b.size()));
+    EXPECT_EQ(p_recorder->seen.back(), (Seen{qs::DATA, 0, static_cast<int>(a.size())}));
+
+    EXPECT_EQ(nm.isData(0), a.size() + b.size());
+    char buffer[7];
+    EXPECT_EQ(nm.receive(buffer, 4, true, 0), 4);
+    EXPECT_EQ(std::string(buffer, 4), a.substr(0, 4));
+    // Small reads cross from what the engine took to what the connection still has.
+    std::string stream;
+    for (int got; (got = nm.receive(buffer, sizeof(buffer), false, 0)) > 0;)
+        stream.append(buffer, static_cast<std::size_t>(got));
+    EXPECT_EQ(stream, a + b);
+    EXPECT_EQ(nm.isData(0), 0u);
 }
 
 TEST_F(NetworkManagerTest, AFailedPendingQueryIsAnErrorNotACount) {
