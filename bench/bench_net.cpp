@@ -1,13 +1,15 @@
 // Messages from a peer process through the game loop's network share, against a plain
-// blocking recv loop on the same loopback connection in the same run; and the loop step's
-// cost with networking off and with networking on but no connections.
+// blocking recv loop on a connection of the same kind in the same run; the memory a
+// connection costs while it holds part of the longest message; and the loop step's cost with
+// networking off and with networking on but no connections.
 //
-// Share: a forked peer connects to the engine's server and sends messages of 64 bytes or
-// 64 KiB as fast as it can; the real loop (headless, default frame time) accepts it and a
-// reading handler takes every DATA message. Share time is measured from each step's step
-// event to its world drawing, which in an empty headless world is the network share and
-// little else. Then the same connection is read with recv, one message per call, for as many
-// messages again.
+// Share: a forked peer connects to the engine's server (its receive buffer as a stock Debian
+// caps it) and sends messages of one size as fast as it can, in writes of about 1 MiB or one
+// message a write; the real loop (headless, default frame time) accepts it and a reading
+// handler takes every DATA message. Share time is measured from each step's step event to its
+// world drawing, which in an empty headless world is the network share and little else. Then
+// a second peer, writing the same way, is accepted by the engine and its connection read with
+// recv, one message per call, for as many messages again.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -37,6 +39,8 @@
 namespace {
 
 using steady = std::chrono::steady_clock;
+
+const int STOCK_RECEIVE_BUFFER = 212992;
 
 [[noreturn]] void fail(const char* what) {
     qs::LogManager::getInstance().flush();
@@ -97,11 +101,12 @@ private:
     steady::time_point step_start;
 };
 
-// A peer process that sends `count` messages of `size` bytes to the port, then exits.
-pid_t startPeer(int port, int size, long long count) {
-    const int per_block = std::max(1, (1 << 20) / size);
-    std::vector<char> block(static_cast<std::size_t>(per_block) * size);
-    for (int i = 0; i < per_block; i++)
+// A peer process that sends `count` messages of `size` bytes to the port, `per_write` at a
+// time (0: as many as fit in 1 MiB), then exits.
+pid_t startPeer(int port, int size, long long count, int per_write) {
+    if (per_write == 0) per_write = std::max(1, (1 << 20) / size);
+    std::vector<char> block(static_cast<std::size_t>(per_write) * size);
+    for (int i = 0; i < per_write; i++)
         std::memcpy(&block[static_cast<std::size_t>(i) * size], &size, 4);
     pid_t pid = fork();
     if (pid != 0) return pid;
@@ -123,24 +128,51 @@ pid_t startPeer(int port, int size, long long count) {
     _exit(0);
 }
 
+// Accepts the next connection as the loop would, waiting for it.
+void acceptPeer() {
+    qs::NetworkManager& nm = qs::NetworkManager::getInstance();
+    for (int i = 0; nm.accept() < 0; i++) {
+        if (i > 100000) fail("no peer came");
+        usleep(100);
+    }
+}
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Arguments: the message size, and messages per write (0: writes of about 1 MiB).
 void BM_NetworkShare(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    const long long count = size <= 64 ? 300000 : 5000;
+    const int per_write = static_cast<int>(state.range(1));
+    const long long count = size <= 64 ? 300000 : size <= 65536 ? 5000 : 2000;
     qs::NetworkManager& nm = qs::NetworkManager::getInstance();
     if (nm.setServer(true, "0") != 0) fail("no server role");
+    // The receive buffer a stock Debian gives, whose net.core.rmem_max caps what the engine
+    // asks for: the connections accepted from now on take it from the listening socket.
+    qs::platform::setReceiveBuffer(nm.getSocket(-1), STOCK_RECEIVE_BUFFER);
     const int port = qs::platform::localPort(nm.getSocket(-1));
     double share_s = 0, plain_s = 0;
     long long share_messages = 0, share_bytes = 0, plain_bytes = 0;
     for (auto _ : state) {
         // The step that reaches the count reads on to the end of its share: send a margin.
-        pid_t peer = startPeer(port, size, 3 * count);
+        pid_t peer = startPeer(port, size, 3 * count, per_write);
         Reader* reader = new Reader(count);
         qs::GameManager::getInstance().run();
         share_s += seconds(reader->share);
         share_messages += reader->messages;
         share_bytes += reader->bytes;
+        nm.closeAll();
+        int status = 0;
+        waitpid(peer, &status, 0);
 
-        // The same connection, read plainly: the engine's sockets block, its reads do not.
+        // A connection the engine accepted, read plainly: the loop does not run, so the
+        // engine takes nothing off it.
+        peer = startPeer(port, size, count, per_write);
+        acceptPeer();
         const int fd = nm.getSocket(0);
         std::vector<char> buffer(static_cast<std::size_t>(size));
         steady::time_point start = steady::now();
@@ -153,11 +185,11 @@ void BM_NetworkShare(benchmark::State& state) {
         state.SetIterationTime(seconds(reader->share));
 
         nm.closeAll();
-        int status = 0;
         waitpid(peer, &status, 0);
         qs::WorldManager::getInstance().markForDelete(reader);
         qs::WorldManager::getInstance().update();
     }
+    state.SetLabel(per_write == 1 ? "a message a write" : "1 MiB writes");
     state.counters["share_msgs_per_s"] = share_messages / share_s;
     state.counters["share_MB_per_s"] = share_bytes / share_s / 1e6;
     state.counters["plain_msgs_per_s"] = plain_bytes / size / plain_s;
@@ -166,11 +198,67 @@ void BM_NetworkShare(benchmark::State& state) {
     nm.setServer(false, "0");
 }
 BENCHMARK(BM_NetworkShare)
-    ->Arg(64)
-    ->Arg(64 * 1024)
+    ->Args({16, 0})
+    ->Args({64, 0})
+    ->Args({64 * 1024, 0})
+    ->Args({204800, 0})
+    ->Args({204800, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Connections that each hold all but the last byte of the longest message, the most the
+// engine keeps of one: the resident memory this costs per connection.
+void BM_MemoryPerConnection(benchmark::State& state) {
+    const int connections = static_cast<int>(state.range(0));
+    qs::NetworkManager& nm = qs::NetworkManager::getInstance();
+    if (nm.setServer(true, "0") != 0) fail("no server role");
+    nm.setMaxConnections(connections);
+    const int port = qs::platform::localPort(nm.getSocket(-1));
+    const std::string almost = [] {
+        std::string bytes(qs::MAX_MESSAGE_BYTES - 1, 'x');
+        const std::int32_t length = qs::MAX_MESSAGE_BYTES;
+        std::memcpy(&bytes[0], &length, 4);
+        return bytes;
+    }();
+    for (auto _ : state) {
+        std::vector<int> peers;
+        for (int i = 0; i < connections; i++) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(static_cast<std::uint16_t>(port));
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
+                fail("no connection");
+            peers.push_back(fd);
+            acceptPeer();
+        }
+        const long before = residentKb();
+        for (int fd : peers)
+            if (send(fd, almost.data(), almost.size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(almost.size()))
+                fail("the peer could not send");
+        // The loop's passes, until every connection holds what it was sent.
+        for (int pass = 0;; pass++) {
+            bool all = true;
+            for (int i = 0; i < connections; i++) {
+                nm.genDataEvents(i);
+                all = all && nm.isData(i) == almost.size();
+            }
+            if (all) break;
+            if (pass > 100000) fail("the bytes did not come");
+            usleep(100);
+        }
+        state.counters["kB_per_connection"] =
+            static_cast<double>(residentKb() - before) / connections;
+        nm.closeAll();
+        for (int fd : peers) close(fd);
+    }
+    nm.setMaxConnections(1);
+    nm.setServer(false, "0");
+}
+BENCHMARK(BM_MemoryPerConnection)->Arg(64)->Iterations(1);
 
 // Stops the loop after a number of steps.
 class Stopper : public qs::Object {
