@@ -1,12 +1,14 @@
 #include "media/Music.h"
 
 #include "core/LogManager.h"
+#include "media/audio.h"
 
 namespace qs {
 
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
+    if (!audio::fileFits(filename)) return -1;
     return getMusic()->openFromFile(filename) ? 0 : -1;
 }
 

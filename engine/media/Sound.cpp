@@ -1,10 +1,7 @@
 #include "media/Sound.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-
 #include "core/LogManager.h"
+#include "media/audio.h"
 
 namespace qs {
 
@@ -21,33 +18,6 @@ void follow(sf::Sound& player, const sf::SoundBuffer& buffer, const sf::Sound& s
     player.play();
     player.setPlayingOffset(offset);
     if (status == sf::SoundSource::Paused) player.pause();
-}
-
-std::uint32_t littleEndian(const unsigned char* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-// False for a WAV file whose data chunk claims more bytes than the file holds: the audio
-// library would allocate the claimed size before finding out.
-bool wavSizesHold(const std::string& filename) {
-    std::ifstream in(filename, std::ios::binary);
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return true;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
-        return true; // not a WAV file: the library's own checks apply
-    in.seekg(0, std::ios::end);
-    const unsigned long long file_size = static_cast<unsigned long long>(in.tellg());
-    unsigned long long at = sizeof header;
-    unsigned char chunk[8];
-    while (at + sizeof chunk <= file_size) {
-        in.seekg(static_cast<std::streamoff>(at));
-        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return true;
-        const unsigned long long size = littleEndian(chunk + 4);
-        at += sizeof chunk;
-        if (std::memcmp(chunk, "data", 4) == 0) return size <= file_size - at;
-        at += size + (size & 1); // chunks are padded to an even size
-    }
-    return true;
 }
 
 } // namespace
@@ -75,7 +45,7 @@ Sound& Sound::operator=(const Sound& other) {
 }
 
 int Sound::loadSound(std::string filename) {
-    if (!wavSizesHold(filename)) return -1;
+    if (!audio::fileFits(filename)) return -1;
     if (!sound_buffer) sound_buffer = std::make_unique<sf::SoundBuffer>();
     if (!sound_buffer->loadFromFile(filename)) return -1;
     if (!sound) sound = std::make_unique<sf::Sound>();
