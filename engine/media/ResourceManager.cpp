@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include <SFML/System/Err.hpp>
+
 #include "core/LogManager.h"
 #include "core/Platform.h"
 #include "core/utility.h"
@@ -227,6 +229,9 @@ void writeLeftOver(const Section& section, const char* what) {
 
 ResourceManager::ResourceManager() : sprite(), sprite_count(0), sound_count(0), music_count(0) {
     setType("ResourceManager");
+    // The audio library's error stream is made before the manager is, so that it is destroyed
+    // after it: sounds and tracks still held at exit may write to it as they go.
+    sf::err();
 }
 
 ResourceManager::~ResourceManager() {
@@ -261,8 +266,10 @@ void ResourceManager::shutDown() {
         sprite[i] = nullptr;
     }
     sprite_count = 0;
-    for (int i = 0; i < sound_count; i++) sound[i].stop();
-    for (int i = 0; i < music_count; i++) music[i].stop();
+    // Every slot, loaded or not, lets go of what it holds of the audio library, so that none of
+    // it outlives the run; the labels and counts stay until the next start.
+    for (Sound& s : sound) s.release();
+    for (Music& m : music) m.release();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "RM::shutDown(): successfully stopped.");
 }

@@ -1,5 +1,7 @@
 #include "media/Sound.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include "core/LogManager.h"
 #include "media/audio.h"
 
@@ -18,6 +20,18 @@ void follow(sf::Sound& player, const sf::SoundBuffer& buffer, const sf::Sound& s
     player.play();
     player.setPlayingOffset(offset);
     if (status == sf::SoundSource::Paused) player.pause();
+}
+
+// What loading the samples checks, for a sound that has no device to play on: every sample
+// the file claims reads.
+bool samplesRead(const std::string& filename) {
+    sf::InputSoundFile file;
+    if (!file.openFromFile(filename) || file.getSampleCount() == 0) return false;
+    sf::Int16 chunk[4096];
+    sf::Uint64 total = 0;
+    for (sf::Uint64 got; (got = file.read(chunk, sizeof chunk / sizeof chunk[0])) > 0;)
+        total += got;
+    return total == file.getSampleCount();
 }
 
 } // namespace
@@ -46,6 +60,9 @@ Sound& Sound::operator=(const Sound& other) {
 
 int Sound::loadSound(std::string filename) {
     if (!audio::fileFits(filename)) return -1;
+    // Without a device the samples have nowhere to go: the sound loads as it would, and stays
+    // silent.
+    if (!audio::deviceOpens("Sound::loadSound()")) return samplesRead(filename) ? 0 : -1;
     if (!sound_buffer) sound_buffer = std::make_unique<sf::SoundBuffer>();
     if (!sound_buffer->loadFromFile(filename)) return -1;
     if (!sound) sound = std::make_unique<sf::Sound>();
@@ -60,6 +77,11 @@ void Sound::play(bool loop) {
     // end before a looping set afterwards is seen.
     sound->setLoop(loop);
     sound->play();
+}
+
+void Sound::release() {
+    sound.reset(); // the player first: it lets go of the samples
+    sound_buffer.reset();
 }
 
 void Sound::stop() {

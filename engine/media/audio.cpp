@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Err.hpp>
 
+#include "core/LogManager.h"
 #include "core/Platform.h"
 
 namespace qs {
@@ -46,6 +50,19 @@ bool channelsPlay(unsigned int channels) {
            channels == 8;
 }
 
+enum class Device { UNKNOWN, OPENS, MISSING };
+Device device = Device::UNKNOWN;
+
+// The audio library tells of a device that does not open only on its error stream; whatever
+// it says while a first buffer is made and let go is caught here rather than shown.
+bool probeDevice() {
+    std::ostringstream said;
+    std::streambuf* const before = sf::err().rdbuf(said.rdbuf());
+    { sf::SoundBuffer probe; }
+    sf::err().rdbuf(before);
+    return said.str().empty();
+}
+
 } // namespace
 
 bool fileFits(const std::string& filename) {
@@ -56,6 +73,17 @@ bool fileFits(const std::string& filename) {
     if (!file.openFromFile(filename)) return false;
     const unsigned int rate = file.getSampleRate();
     return channelsPlay(file.getChannelCount()) && rate >= 1 && rate <= MAX_SAMPLE_RATE;
+}
+
+bool deviceOpens(const char* caller) {
+    if (device == Device::UNKNOWN) {
+        device = probeDevice() ? Device::OPENS : Device::MISSING;
+        if (device == Device::MISSING)
+            LogManager::getInstance().writeLog(
+                "%s: Warning! Unable to open an audio device; sounds and music are silent.",
+                caller);
+    }
+    return device == Device::OPENS;
 }
 
 } // namespace audio
