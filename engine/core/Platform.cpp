@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace qs {
 namespace platform {
@@ -132,6 +133,12 @@ std::string workingDirectory(std::size_t max_length) {
     std::vector<char> buffer(max_length + 1);
     if (!getcwd(buffer.data(), buffer.size())) return "";
     return buffer.data();
+}
+
+bool isReadableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), R_OK) == 0;
 }
 
 // Sockets.

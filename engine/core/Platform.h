@@ -30,6 +30,10 @@ void setSimulatedOversleep(long long oversleep_us);
 /// The current working directory, or "" when it does not fit in `max_length` characters.
 std::string workingDirectory(std::size_t max_length);
 
+/// Whether `path` names a regular file (links followed) that this process may read. Readers
+/// of a directory, a FIFO or a device can wait or read for ever.
+bool isReadableFile(const std::string& path);
+
 // Sockets: IPv4 TCP over the system's socket interface. A failed call leaves its error code
 // for lastSocketError, as the system's own socket library would.
 

@@ -1,13 +1,22 @@
 #include "media/Music.h"
 
 #include "core/LogManager.h"
+#include "media/audio.h"
 
 namespace qs {
 
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
+    if (!audio::fileFits(filename)) return -1;
+    // Without a device there is no track to stream: the file has been opened as the track
+    // would open it, and the music stays silent.
+    if (!audio::deviceOpens("Music::loadMusic()")) return 0;
     return getMusic()->openFromFile(filename) ? 0 : -1;
+}
+
+void Music::release() {
+    music.reset(); // stops the track and its streaming thread
 }
 
 sf::Music* Music::getMusic() {

@@ -10,7 +10,8 @@ namespace qs {
 
 /// A labelled music track, streamed from its file while it plays. Never copied or moved.
 /// The track is made when first opened or asked for, so that empty slots cost nothing and
-/// the audio device opens only once there is something to play.
+/// the audio device opens only once there is something to play; without a device a loaded track
+/// makes none.
 class Music {
 public:
     Music();
@@ -23,6 +24,8 @@ public:
     void play(bool loop = true);
     void stop();
     void pause();
+    /// Stops and lets go of the track, keeping the label: silent until loaded again.
+    void release();
 
     sf::Music* getMusic();
     std::string getLabel() const { return label; }

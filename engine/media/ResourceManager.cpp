@@ -4,7 +4,10 @@
 #include <new>
 #include <utility>
 
+#include <SFML/System/Err.hpp>
+
 #include "core/LogManager.h"
+#include "core/Platform.h"
 #include "core/utility.h"
 
 namespace qs {
@@ -13,6 +16,47 @@ namespace {
 
 // Number of the sprite file line last read; loadSprite resets it for every file.
 int line_number = 0;
+
+// The longest line a sprite file may have, its line end aside: far wider than any sprite, and
+// short enough that a file without line ends cannot fill the memory.
+const int MAX_LINE_LENGTH = 65536;
+
+enum class LineRead { LINE, END, TOO_LONG };
+
+// As std::getline, but giving up, with the stream failed, on a line longer than MAX_LINE_LENGTH.
+// A carriage return before the line feed is still in the line, so it may take one more.
+LineRead readLine(std::ifstream& file, std::string& line) {
+    line.clear();
+    if (!file.good()) {
+        file.setstate(std::ios::failbit);
+        return LineRead::END;
+    }
+    const size_t most = MAX_LINE_LENGTH;
+    std::streambuf* const buffer = file.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        const bool end = c == std::char_traits<char>::eof();
+        if (end || c == '\n') {
+            if (line.size() > most && line.back() != '\r') {
+                file.setstate(std::ios::failbit);
+                return LineRead::TOO_LONG;
+            }
+            if (!end) return LineRead::LINE;
+            file.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return LineRead::END;
+        }
+        if (line.size() > most) {
+            file.setstate(std::ios::failbit);
+            return LineRead::TOO_LONG;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+void writeTooLong(int number) {
+    LogManager::getInstance().writeLog("getLine(): Error! Line %d is longer than %d characters.",
+                                       number, MAX_LINE_LENGTH);
+}
 
 // A line of a tagged section, with its number in the file for the messages.
 struct NumberedLine {
@@ -31,11 +75,14 @@ void dropTrailingCR(std::string& str) {
     if (!str.empty() && str.back() == '\r') str.pop_back();
 }
 
-// The next line without its line end, or "" at the end of the file. A last line
-// without a line end counts as the end of the file.
+// The next line without its line end, or "" at the end of the file or past a line too long.
+// A last line without a line end counts as the end of the file.
 std::string getLine(std::ifstream& file, bool count) {
     std::string line;
-    std::getline(file, line);
+    if (readLine(file, line) == LineRead::TOO_LONG) {
+        writeTooLong(line_number + 1);
+        return "";
+    }
     if (!file.good()) {
         LogManager::getInstance().writeLog("getLine(): Error! Unexpected end of file.");
         return "";
@@ -182,6 +229,9 @@ void writeLeftOver(const Section& section, const char* what) {
 
 ResourceManager::ResourceManager() : sprite(), sprite_count(0), sound_count(0), music_count(0) {
     setType("ResourceManager");
+    // The audio library's error stream is made before the manager is, so that it is destroyed
+    // after it: sounds and tracks still held at exit may write to it as they go.
+    sf::err();
 }
 
 ResourceManager::~ResourceManager() {
@@ -216,8 +266,10 @@ void ResourceManager::shutDown() {
         sprite[i] = nullptr;
     }
     sprite_count = 0;
-    for (int i = 0; i < sound_count; i++) sound[i].stop();
-    for (int i = 0; i < music_count; i++) music[i].stop();
+    // Every slot, loaded or not, lets go of what it holds of the audio library, so that none of
+    // it outlives the run; the labels and counts stay until the next start.
+    for (Sound& s : sound) s.release();
+    for (Music& m : music) m.release();
     Manager::shutDown();
     LogManager::getInstance().writeLog(5, "RM::shutDown(): successfully stopped.");
 }
@@ -236,7 +288,9 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     }
     log.writeLog("RM::loadSprite(): Loading sprite '%s'.", filename.c_str());
 
-    std::ifstream file(filename);
+    // Checked before opening: opening a FIFO waits for a writer, and a device reads for ever.
+    std::ifstream file;
+    if (platform::isReadableFile(filename)) file.open(filename);
     if (!file.is_open()) {
         log.writeLog("RM::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
         log.writeLog("RM::loadSprite(): Sprite '%s' not loaded.", label.c_str());
@@ -388,10 +442,11 @@ Sprite* ResourceManager::loadSimpleSprite(std::ifstream& p_file) {
     // The file ends with the last row's line end: anything after it, even an empty
     // line, is a fault.
     std::string extra;
-    std::getline(p_file, extra);
-    if (!(p_file.eof() && extra.empty())) {
+    const LineRead read = readLine(p_file, extra);
+    if (!(read == LineRead::END && extra.empty())) {
         dropTrailingCR(extra);
         line_number++;
+        if (read == LineRead::TOO_LONG) writeTooLong(line_number);
         log.writeLog("RM::loadSimpleSprite(): Error line %d!", line_number);
         log.writeLog("\tExtra file data: '%s'", extra.c_str());
         delete p_sprite;

@@ -24,7 +24,8 @@ public:
 
     /// Empties the stores' counts and starts; -1 when already started.
     int startUp() override;
-    /// Deletes every sprite and stops every sound and track.
+    /// Deletes every sprite and stops and lets go of every sound and track; their slots and
+    /// labels stay until the next start.
     void shutDown() override;
 
     /// Reads a sprite file of either format and stores the sprite under `label`: 0 or -1.

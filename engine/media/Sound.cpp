@@ -1,10 +1,9 @@
 #include "media/Sound.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+#include <SFML/Audio/InputSoundFile.hpp>
 
 #include "core/LogManager.h"
+#include "media/audio.h"
 
 namespace qs {
 
@@ -23,31 +22,16 @@ void follow(sf::Sound& player, const sf::SoundBuffer& buffer, const sf::Sound& s
     if (status == sf::SoundSource::Paused) player.pause();
 }
 
-std::uint32_t littleEndian(const unsigned char* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-// False for a WAV file whose data chunk claims more bytes than the file holds: the audio
-// library would allocate the claimed size before finding out.
-bool wavSizesHold(const std::string& filename) {
-    std::ifstream in(filename, std::ios::binary);
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return true;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
-        return true; // not a WAV file: the library's own checks apply
-    in.seekg(0, std::ios::end);
-    const unsigned long long file_size = static_cast<unsigned long long>(in.tellg());
-    unsigned long long at = sizeof header;
-    unsigned char chunk[8];
-    while (at + sizeof chunk <= file_size) {
-        in.seekg(static_cast<std::streamoff>(at));
-        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return true;
-        const unsigned long long size = littleEndian(chunk + 4);
-        at += sizeof chunk;
-        if (std::memcmp(chunk, "data", 4) == 0) return size <= file_size - at;
-        at += size + (size & 1); // chunks are padded to an even size
-    }
-    return true;
+// What loading the samples checks, for a sound that has no device to play on: every sample
+// the file claims reads.
+bool samplesRead(const std::string& filename) {
+    sf::InputSoundFile file;
+    if (!file.openFromFile(filename) || file.getSampleCount() == 0) return false;
+    sf::Int16 chunk[4096];
+    sf::Uint64 total = 0;
+    for (sf::Uint64 got; (got = file.read(chunk, sizeof chunk / sizeof chunk[0])) > 0;)
+        total += got;
+    return total == file.getSampleCount();
 }
 
 } // namespace
@@ -75,7 +59,10 @@ Sound& Sound::operator=(const Sound& other) {
 }
 
 int Sound::loadSound(std::string filename) {
-    if (!wavSizesHold(filename)) return -1;
+    if (!audio::fileFits(filename)) return -1;
+    // Without a device the samples have nowhere to go: the sound loads as it would, and stays
+    // silent.
+    if (!audio::deviceOpens("Sound::loadSound()")) return samplesRead(filename) ? 0 : -1;
     if (!sound_buffer) sound_buffer = std::make_unique<sf::SoundBuffer>();
     if (!sound_buffer->loadFromFile(filename)) return -1;
     if (!sound) sound = std::make_unique<sf::Sound>();
@@ -90,6 +77,11 @@ void Sound::play(bool loop) {
     // end before a looping set afterwards is seen.
     sound->setLoop(loop);
     sound->play();
+}
+
+void Sound::release() {
+    sound.reset(); // the player first: it lets go of the samples
+    sound_buffer.reset();
 }
 
 void Sound::stop() {

@@ -12,7 +12,7 @@ namespace qs {
 /// A labelled sound effect: its samples and a player of them. A copy plays its own
 /// copy of the samples, in the state the original was in (playing, paused or stopped).
 /// The audio objects are made by the first load, so that empty slots cost nothing and
-/// the audio device opens only once there is something to play.
+/// the audio device opens only once there is something to play; without a device none are made.
 class Sound {
 public:
     Sound();
@@ -29,6 +29,9 @@ public:
     void play(bool loop = false);
     void stop();
     void pause();
+    /// Stops and lets go of the player and the samples, keeping the label: silent until loaded
+    /// again.
+    void release();
 
     /// A copy of the player.
     sf::Sound getSound() const { return sound ? *sound : sf::Sound(); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,8 +126,13 @@ protected:
             qstest::writeFile("qs-config.txt", config);
             config_path = here + "/qs-config.txt";
         }
+        const std::string err_path = here + "/stderr.txt";
         pid = fork();
         if (pid == 0) {
+            if (capture_errors) {
+                const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (err < 0 || dup2(err, 2) < 0) _exit(97);
+            }
             setenv("QUASSET_LOG", log_path.c_str(), 1);
             if (!game_preload.empty()) setenv("LD_PRELOAD", game_preload.c_str(), 1);
             if (!config_path.empty()) setenv("QUASSET_CONFIG", config_path.c_str(), 1);
@@ -184,11 +190,17 @@ protected:
     }
 
     /// Whether a line of the program's log holds the text.
-    bool logged(const std::string& text) const {
+    bool logged(const std::string& text) const { return timesLogged(text) > 0; }
+
+    int timesLogged(const std::string& text) const {
+        int n = 0;
         for (const std::string& line : qstest::readLines(log_path))
-            if (line.find(text) != std::string::npos) return true;
-        return false;
+            n += line.find(text) != std::string::npos;
+        return n;
     }
+
+    /// What the program wrote to its standard error, when `capture_errors` was set at its start.
+    std::string errors() const { return qstest::readFile("stderr.txt"); }
 
     void tap(qstest::FakeInput& input, const std::string& key) {
         input.key(key, true);
@@ -202,6 +214,7 @@ protected:
     std::unique_ptr<qstest::FakeInput> p_input;
     std::string log_path;
     std::string game_preload;
+    bool capture_errors = false;
 };
 
 TEST_F(EndToEndTest, SplashTitlePlayWipePauseAndQuit) {
@@ -345,6 +358,28 @@ TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
     EXPECT_TRUE(title) << "the title came back";
     tap(input, "q");
     EXPECT_EQ(exitStatus(), 0);
+}
+
+// A machine without any sound device (OpenAL Soft held to ALSA, and ALSA given an empty
+// configuration): the game says so once, plays silent, and quits with Q cleanly.
+TEST_F(EndToEndTest, WithoutASoundDeviceTheGamePlaysSilentAndQuits) {
+    qstest::writeFile("no-devices.conf", "");
+    setenv("ALSA_CONFIG_PATH", (std::filesystem::current_path() / "no-devices.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    capture_errors = true;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    qstest::FakeInput& input = *p_input;
+    std::this_thread::sleep_for(300ms);
+    tap(input, "x");
+    std::this_thread::sleep_for(700ms);
+    EXPECT_GT(count(capture("silent-title"), TITLE_AREA, sf::Color::Yellow), 3000);
+    std::this_thread::sleep_for(1500ms); // the title's track would be streaming all along
+    tap(input, "q");
+    EXPECT_EQ(exitStatus(), 0) << errors().substr(0, 3000);
+    EXPECT_LT(errors().size(), 4096u) << errors().substr(0, 3000);
+    EXPECT_EQ(timesLogged("Warning! Unable to open an audio device"), 1);
+    EXPECT_FALSE(logged("Cannot load")) << "every sound and track loads as with a device";
+    EXPECT_TRUE(logged("** Game engine stopped **"));
 }
 
 TEST_F(EndToEndTest, FailedStartUpExitsWithOne) {

@@ -1,12 +1,18 @@
 // Sounds and music really playing, on OpenAL Soft's wave writer: what is heard ends up
 // in "mix.wav", so silence and sound can be told apart.
 #include <chrono>
+#include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "ResourceTest.h"
 
+using qstest::writeFile;
 using restest::inOrder;
 using restest::logSize;
 using restest::messagesFrom;
@@ -185,6 +191,32 @@ TEST_F(Audio, StoppingTheManagerSilencesEverySoundAndTrack) {
     EXPECT_EQ(loudBytesFrom(stopped), 0u);
 }
 
+TEST_F(Audio, StoppingTheManagerLetsGoOfTheDeviceAndAStartLoadsAgain) {
+    ASSERT_NE(sound("short.wav"), nullptr);
+    qs::Music* m = music("long.wav");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(rm().loadMusic("missing.ogg", "missing"), -1);
+    m->play();
+    sleepMs(300);
+    ASSERT_GT(mixSize(), 1000u);
+
+    rm().shutDown();
+    // The wave writer mixes for as long as anything of the audio library holds the device open.
+    sleepMs(200);
+    const size_t closed = mixSize();
+    sleepMs(300);
+    EXPECT_EQ(mixSize(), closed) << "nothing of the audio library outlived the shut-down";
+    ASSERT_NE(rm().getSound("short.wav"), nullptr); // the slots and labels stay
+    EXPECT_EQ(rm().getSound("short.wav")->getSound().getBuffer(), nullptr);
+
+    ASSERT_EQ(rm().startUp(), 0);
+    qs::Music* again = music("long.wav");
+    ASSERT_EQ(again, m); // the same slot
+    again->play();
+    sleepMs(500);
+    EXPECT_GT(loudBytesFrom(0), 1000u);
+}
+
 TEST_F(Audio, ASoundMovedByAnUnloadGoesOnPlaying) {
     ASSERT_NE(sound("short.wav"), nullptr);
     qs::Sound* moving = sound("long.wav");
@@ -289,5 +321,153 @@ TEST_F(Audio, OggFilesLoadAsSoundAndMusic) {
     sleepMs(400);
     EXPECT_GT(loudBytesFrom(before), 1000u);
 }
+
+// Without any audio device: loads go as with one, the log says once that nothing is heard, and
+// the audio library is never left to spin, to complain, or to outlive what it writes to.
+const char* const NO_DEVICE_SOUND =
+    "Sound::loadSound(): Warning! Unable to open an audio device; sounds and music are silent.";
+const char* const NO_DEVICE_MUSIC =
+    "Music::loadMusic(): Warning! Unable to open an audio device; sounds and music are silent.";
+
+int countContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+class NoAudioDevice : public restest::Started {
+protected:
+    bool wantsNoDevice() const override { return true; }
+    void SetUp() override {
+        restest::Started::SetUp();
+        writeWav("tone.wav", RATE);
+        writeFile("text.txt", "not a sound\n");
+    }
+};
+
+TEST_F(NoAudioDevice, SoundsAndMusicLoadAsWithADeviceAndTheLogSaysSoOnce) {
+    qs::LogManager::getInstance().setLogLevel(5);
+    EXPECT_EQ(rm().loadSound("missing.wav", "gone"), -1);
+    EXPECT_EQ(rm().loadSound("tone.wav", "a"), 0);
+    EXPECT_EQ(rm().loadSound("text.txt", "text"), -1);
+    EXPECT_EQ(rm().loadMusic("tone.wav", "m"), 0);
+    EXPECT_EQ(rm().loadMusic("text.txt", "text"), -1);
+    EXPECT_EQ(rm().loadMusic("tone.wav", ""), -1);
+    EXPECT_EQ(rm().loadSound("tone.wav", "b"), 0);
+    qs::Sound* s = rm().getSound("a");
+    qs::Music* m = rm().getMusic("m");
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(rm().getSound("b"), nullptr);
+    EXPECT_EQ(rm().getSound("text"), nullptr);
+    s->play(true);
+    s->pause();
+    s->stop();
+    m->play();
+    m->pause();
+    m->stop();
+    EXPECT_EQ(rm().unloadSound("a"), 0);
+    EXPECT_EQ(rm().unloadMusic("m"), 0);
+
+    const std::vector<std::string> messages = messagesFrom(0);
+    EXPECT_TRUE(
+        inOrder(messages, {"RM::loadSound(): Error! Cannot load sound from file 'missing.wav'.",
+                           NO_DEVICE_SOUND, "RM::loadSound(): Sound 'a' successfully loaded.",
+                           "RM::loadSound(): Error! Cannot load sound from file 'text.txt'.",
+                           "RM::loadMusic(): Music 'm' successfully loaded.",
+                           "RM::loadmusic(): Error! Cannot load music from file 'text.txt'.",
+                           "RM::loadMusic(): Error! Must provide label for music.",
+                           "RM::loadSound(): Sound 'b' successfully loaded.",
+                           "Sound::play(): Playing sound.", "Music::play(): Playing music.",
+                           "Music::pause(): Pausing music.", "Music::stop(): Stopping music."}));
+    EXPECT_EQ(countContaining(messages, "audio device"), 1);
+}
+
+TEST_F(NoAudioDevice, TheWarningNamesTheLoadThatFoundNoDevice) {
+    EXPECT_EQ(rm().loadMusic("tone.wav", "m"), 0);
+    EXPECT_EQ(rm().loadSound("tone.wav", "s"), 0);
+    const std::vector<std::string> messages = messagesFrom(0);
+    EXPECT_TRUE(inOrder(messages, {NO_DEVICE_MUSIC}));
+    EXPECT_EQ(countContaining(messages, "audio device"), 1);
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage); // every thread of the process
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs `program` in a child process, as a whole program ends: through exit, so that every static
+// object is destroyed. Its standard error goes to "stderr.txt"; gives its exit status.
+int runAsProgram(const std::function<int()>& program) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, 2) < 0) _exit(90);
+        std::exit(program());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Loads, plays a track for a second (its share of a core into "cpu.txt"), pauses, stops, unloads
+// and ends, shut down or not. Not shut down, it leaves a track of the audio library in its slot.
+int playWithoutADevice(bool shut_down) {
+    restest::chooseNoAudioDevice();
+    qs::LogManager& log = qs::LogManager::getInstance();
+    qs::ResourceManager& rm = qs::ResourceManager::getInstance();
+    if (log.startUp() != 0 || rm.startUp() != 0) return 2;
+    log.setLogLevel(1);
+    writeWav("tone.wav", RATE * 2);
+    if (rm.loadSound("tone.wav", "s") != 0 || rm.loadMusic("tone.wav", "m") != 0) return 3;
+    qs::Sound* s = rm.getSound("s");
+    qs::Music* m = rm.getMusic("m");
+    s->play(true);
+    m->play(true);
+    const double cpu = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    sleepMs(1000);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    writeFile("cpu.txt", std::to_string((cpuSeconds() - cpu) / wall.count()));
+    m->pause();
+    s->pause();
+    m->play();
+    m->stop();
+    s->stop();
+    if (rm.unloadSound("s") != 0 || rm.unloadMusic("m") != 0) return 4;
+    if (!shut_down) {
+        m->getMusic();
+        return 0;
+    }
+    rm.shutDown();
+    if (rm.startUp() != 0 || rm.loadMusic("tone.wav", "again") != 0) return 5;
+    rm.getMusic("again")->play();
+    rm.shutDown();
+    log.shutDown();
+    return 0;
+}
+
+class NoAudioDeviceProgram : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NoAudioDeviceProgram, PlaysSilentlyAndEndsCleanly) {
+    const int status = runAsProgram([] { return playWithoutADevice(GetParam()); });
+    const std::string err = qstest::readFile("stderr.txt");
+    EXPECT_EQ(status, 0) << err.substr(0, 3000);
+    EXPECT_LT(err.size(), 4096u) << err.substr(0, 3000);
+    const double share = std::stod("0" + qstest::readFile("cpu.txt"));
+    EXPECT_LT(share, 0.05) << "share of a core while a track plays";
+    const std::vector<std::string> messages = qstest::logMessages();
+    EXPECT_TRUE(
+        inOrder(messages, {NO_DEVICE_SOUND, "RM::loadSound(): Sound 's' successfully loaded.",
+                           "RM::loadMusic(): Music 'm' successfully loaded."}));
+    EXPECT_EQ(countContaining(messages, "audio device"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, NoAudioDeviceProgram, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterShutDown" : "WithoutShutDown");
+                         });
 
 } // namespace

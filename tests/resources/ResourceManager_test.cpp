@@ -1,8 +1,11 @@
 // The resource manager's stores: start and stop, limits, labels and lookups.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -182,6 +185,113 @@ TEST_F(Resources, AWavClaimingMoreDataThanItsFileIsRefused) {
     EXPECT_TRUE(inOrder(messagesFrom(from),
                         {"RM::loadSound(): Error! Cannot load sound from file 'huge.wav'.",
                          "RM::loadSound(): Error! Cannot load sound from file 'over.wav'."}));
+}
+
+// A 16-bit PCM WAV file whose header gives `channels` and `rate` and a data chunk of `claimed`
+// bytes, of which it holds `held`.
+void writeWavHeader(const std::string& path, uint16_t channels, uint32_t rate,
+                    uint32_t claimed = 16, uint32_t held = 16) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + claimed);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(static_cast<uint16_t>(channels * 2));
+    u16(16);
+    out.write("data", 4);
+    u32(claimed);
+    out << std::string(held, '\x01');
+}
+
+TEST_F(Resources, AWavOfMoreThanTheAudioLibraryPlaysIsRefusedAsMusicAndAsSound) {
+    struct Case {
+        const char* file;
+        uint16_t channels;
+        uint32_t rate;
+        uint32_t claimed;
+        int result;
+        bool huge; // handed to the audio library as music, gigabytes would be allocated
+    };
+    const Case cases[] = {
+        {"wide.wav", 65535, 44100, 16, -1, true}, {"fastest.wav", 2, 4000000000u, 16, -1, true},
+        {"none.wav", 0, 22050, 16, -1, false},    {"three.wav", 3, 22050, 16, -1, false},
+        {"nine.wav", 9, 22050, 16, -1, false},    {"still.wav", 1, 0, 16, -1, false},
+        {"fast.wav", 1, 384001, 16, -1, false},   {"beyond.wav", 1, 22050, 0x80000000u, -1, false},
+        {"over.wav", 1, 22050, 17, -1, false},    {"eight.wav", 8, 384000, 16, 0, false},
+        {"slow.wav", 1, 1, 16, 0, false},         {"stereo.wav", 2, 44100, 16, 0, false},
+    };
+    for (const Case& c : cases) writeWavHeader(c.file, c.channels, c.rate, c.claimed);
+    ASSERT_EQ(std::filesystem::file_size("wide.wav"), 60u);
+#if !defined(__SANITIZE_ADDRESS__)
+    // With little room to allocate in, handing a huge one over would end the process.
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            getrlimit(RLIMIT_AS, &limit);
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (512u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            for (const Case& c : cases)
+                if (rm().loadMusic(c.file, c.file) != c.result) std::exit(1);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_FALSE(HasFailure()) << "without an address limit the huge ones would be allocated";
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.huge) continue; // no address limit here to catch a fault
+#endif
+        size_t from = logSize();
+        EXPECT_EQ(rm().loadMusic(c.file, c.file), c.result);
+        EXPECT_EQ(rm().loadSound(c.file, c.file), c.result);
+        if (c.result == 0) continue;
+        const std::string file = c.file;
+        EXPECT_EQ(messagesFrom(from),
+                  (std::vector<std::string>{
+                      "RM::loadmusic(): Error! Cannot load music from file '" + file + "'.",
+                      "RM::loadSound(): Error! Cannot load sound from file '" + file + "'."}));
+        EXPECT_EQ(rm().getMusic(c.file), nullptr);
+        EXPECT_EQ(rm().getSound(c.file), nullptr);
+    }
+}
+
+// Paths that name no regular file: the readers would wait for a writer, or read for ever.
+TEST_F(Resources, OnlyRegularReadableFilesAreRead) {
+    alarm(60); // a reader stuck on one of them ends the test rather than holding it
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    std::filesystem::create_directory("folder");
+    for (const std::string path : {"fifo", "folder", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        size_t from = logSize();
+        EXPECT_EQ(rm().loadSound(path, "s"), -1);
+        EXPECT_EQ(rm().loadMusic(path, "m"), -1);
+        EXPECT_EQ(rm().loadSprite(path, "p"), -1);
+        EXPECT_EQ(messagesFrom(from),
+                  (std::vector<std::string>{
+                      "RM::loadSound(): Error! Cannot load sound from file '" + path + "'.",
+                      "RM::loadmusic(): Error! Cannot load music from file '" + path + "'.",
+                      "RM::loadSprite(): Loading sprite '" + path + "'.",
+                      "RM::loadSprite(): Error! Cannot open file '" + path + "'.",
+                      "RM::loadSprite(): Sprite 'p' not loaded."}));
+    }
+    EXPECT_EQ(rm().getSound("s"), nullptr);
+    EXPECT_EQ(rm().getMusic("m"), nullptr);
+    // Links are followed to the file they name.
+    std::filesystem::create_symlink("tone.wav", "tone-link.wav");
+    std::filesystem::create_symlink("one.txt", "one-link.txt");
+    EXPECT_EQ(rm().loadSound("tone-link.wav", "s"), 0);
+    EXPECT_EQ(rm().loadMusic("tone-link.wav", "m"), 0);
+    EXPECT_EQ(rm().loadSprite("one-link.txt", "p"), 0);
+    alarm(0);
 }
 
 TEST_F(Resources, SoundStoreHolds100) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ inline void chooseAudioOutput(bool wave) {
     } else {
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
+}
+
+/// No audio device at all, on any machine: OpenAL Soft held to its ALSA output, and ALSA given
+/// an empty configuration, which names no device. Call before the first audio object.
+inline void chooseNoAudioDevice() {
+    qstest::writeFile("no-devices.conf", "");
+    const std::string config = std::filesystem::current_path() / "no-devices.conf";
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
 }
 
 /// Writes a mono 16-bit PCM WAV file of a sine tone.
@@ -84,7 +94,10 @@ inline ::testing::AssertionResult inOrder(const std::vector<std::string>& lines,
 class Started : public ::testing::Test {
 protected:
     void SetUp() override {
-        chooseAudioOutput(wantsWave());
+        if (wantsNoDevice())
+            chooseNoAudioDevice();
+        else
+            chooseAudioOutput(wantsWave());
         ASSERT_EQ(qs::LogManager::getInstance().startUp(), 0);
         ASSERT_EQ(qs::ResourceManager::getInstance().startUp(), 0);
     }
@@ -93,6 +106,7 @@ protected:
         qs::LogManager::getInstance().shutDown();
     }
     virtual bool wantsWave() const { return false; }
+    virtual bool wantsNoDevice() const { return false; }
 
     // Reached only after SetUp: the first audio object must come after the output choice.
     static qs::ResourceManager& rm() { return qs::ResourceManager::getInstance(); }

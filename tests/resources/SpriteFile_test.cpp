@@ -166,6 +166,13 @@ const std::string SIMPLE_EOF = "RM::loadSimpleSprite(): Error! Unexpected end of
 const std::string VALID1 = "  Valid colors are: black, red, green, yellow,";
 const std::string VALID2 = "                    blue, magenta, cyan and white.";
 
+// Sprite file lines may hold 65536 characters besides their line ends.
+const std::string WIDE(65536, 'x');
+const std::string TOO_WIDE(65537, 'x');
+std::string tooLong(int line) {
+    return "getLine(): Error! Line " + std::to_string(line) + " is longer than 65536 characters.";
+}
+
 const BadFile BAD_FILES[] = {
     // Telling the formats apart.
     {"FirstLineZero",
@@ -190,6 +197,29 @@ const BadFile BAD_FILES[] = {
     {"HeaderTagInCapitalsOnly",
      "<header>\n",
      {"RM::loadSprite(): Error! Unknown sprite file format."},
+     0},
+
+    // Lines beyond the bound, also in a file without line ends.
+    {"FirstLineTooLong",
+     "1" + WIDE + "\n",
+     {tooLong(1), "RM::loadSprite(): Error! Unknown sprite file format.",
+      "RM::loadSprite(): First line is ''."},
+     0},
+    {"NoLineEnds",
+     std::string(1 << 17, '7'),
+     {tooLong(1), "RM::loadSprite(): Error! Unknown sprite file format."},
+     0},
+    {"SimpleRowTooLong",
+     joined({"1", "65537", "1", "0", "red", TOO_WIDE}),
+     {tooLong(6), SIMPLE_EOF, "\tReading frame 1 of 1, row 1 of 1."},
+     0},
+    {"SimpleTooLongAfterTheRows",
+     joined(SIMPLE) + TOO_WIDE,
+     {tooLong(10), "RM::loadSimpleSprite(): Error line 10!"},
+     0},
+    {"RobustHeaderLineTooLong",
+     robust(with(HEADER, 3, "color " + WIDE)),
+     {tooLong(5), "readData(): Error! Never encountered '</HEADER>'."},
      0},
 
     // The simple format's settings.
@@ -378,6 +408,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSpriteFile, ::testing::ValuesIn(BAD_FILES),
                          [](const ::testing::TestParamInfo<BadFile>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(SpriteFile, RowsAsLongAsTheLineBoundLoadWithLfOrCrLf) {
+    for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR-LF" : "LF");
+        for (const std::string& file :
+             {joined({"1", "65536", "2", "0", "red", WIDE, WIDE}, end),
+              joined({"<HEADER>", "frames 1", "width 65536", "height 2", "</HEADER>", "<BODY>",
+                      WIDE, WIDE, "end", "</BODY>", "<FOOTER>", "version 1", "</FOOTER>"},
+                     end)}) {
+            load(file, 0);
+            const qs::Sprite* s = rm().getSprite("s");
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(s->getFrameCount(), 1);
+            EXPECT_TRUE(s->getFrame(0).getString() == WIDE + WIDE); // too long to print
+            ASSERT_EQ(rm().unloadSprite("s"), 0);
+        }
+    }
+}
 
 TEST_F(SpriteFile, RobustKeysTakeAnySeparator) {
     for (const char* sep : {" ", ":", "="}) {
