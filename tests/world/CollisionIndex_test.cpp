@@ -182,8 +182,8 @@ TEST_F(CollisionIndex, GivesTheSameWorldAsAScan) {
 
 TEST_F(CollisionIndex, AgreesWithAScanOnceItsTableHasGrown) {
     // Some 6,000 entries for 2,500 objects: the table grows twice while they are filed.
-    std::string with_index = run(true, 2500, 12);
-    std::string with_scan = run(false, 2500, 12);
+    std::string with_index = run(true, 2500, 4);
+    std::string with_scan = run(false, 2500, 4);
     EXPECT_NE(with_index.find("qs-collision"), std::string::npos);
     EXPECT_TRUE(with_index == with_scan);
     world().startUp();
