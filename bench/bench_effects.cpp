@@ -1,7 +1,8 @@
 // The cost per particle of a 1,000-particle burst, the world insertion included: a spark
 // burst with every spread set (eleven draws per particle), the preset spark burst, and, for
 // scale, the same number of plain objects placed and set moving. The world is emptied between
-// bursts, outside the timing. Headless: no window is needed.
+// bursts, outside the timing. And a 10,000-particle burst into a crowded world against the same
+// into an empty one. Headless: no window is needed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -73,8 +74,38 @@ void plainObjects(benchmark::State& state) {
     });
 }
 
+// A 10,000-particle burst into a world of 100,000 hard objects of the default type and
+// altitude, against the same burst into an empty world: every particle enters the lists that
+// the crowd is in, and leaves three of them again at once (solid, its first type's, its first
+// altitude's). Only the particles are deleted between bursts, outside the timing.
+void burstIntoCrowd(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    const int burst = 10000;
+    startWorld();
+    for (int i = 0; i < crowd; i++) {
+        qs::Object* p_o = new qs::Object;
+        p_o->setPosition(qs::Vector(static_cast<float>(i % 80), static_cast<float>(i / 80 % 24)));
+    }
+    qs::WorldManager& world = qs::WorldManager::getInstance();
+    for (auto _ : state) {
+        qs::addParticles(burst, 0, qs::Vector(40, 12), 1, qs::Vector(0, 0), 0, 1.5f, 0.5f, 0.1f,
+                         0.1f, 15, 15, 255, 75, 255, 69, 0, 40, qs::PARTICLE);
+        state.PauseTiming();
+        world.markForDelete(world.objectsOfType("Particle"));
+        world.update();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * burst);
+    stopWorld();
+}
+
 } // namespace
 
+BENCHMARK(burstIntoCrowd)
+    ->Arg(0)
+    ->Arg(100000)
+    ->ArgNames({"hard_objects"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(fullFormBurst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(presetSparks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainObjects)->Unit(benchmark::kMicrosecond);

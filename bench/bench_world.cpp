@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -106,32 +108,30 @@ BENCHMARK(worldUpdate)
 // cells; solid ones are spread over four cells each, so that the collision index's cells hold as
 // many at every count. When queried, one of the staying objects moves in every step, so that the
 // update asks the collision index once while the new objects are in the world.
-void createAndDelete(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const bool solid = state.range(1) != 0;
-    const bool listening = state.range(2) != 0;
-    const bool queried = state.range(3) != 0;
-    qs::LogManager::getInstance().startUp();
-    qs::WorldManager& world = qs::WorldManager::getInstance();
-    world.startUp();
-    const int width = solid ? static_cast<int>(std::sqrt(4.0f * (count + 2000) * 10 / 3)) : 80;
-    const int height = solid ? width * 3 / 10 : 24;
-    world.setBoundary(
-        qs::Box(qs::Vector(0, 0), static_cast<float>(width), static_cast<float>(height)));
-    std::mt19937 random(1);
-    auto place = [&](qs::Object* p_o) {
-        if (!solid) p_o->setSolidness(qs::SPECTRAL);
-        if (listening) p_o->registerInterest(qs::STEP_EVENT);
-        p_o->setPosition(qs::Vector(static_cast<float>(random() % width),
-                                    static_cast<float>(random() % height)));
-    };
-    for (int i = 0; i < 2000; i++) {
-        qs::Object* p_o = new qs::Object();
-        place(p_o);
-        // Back and forth across one cell: it moves in every step.
-        if (queried && i == 0) p_o->setVelocity(qs::Vector(0.5f, 0));
+class Churn {
+public:
+    Churn(int new_count, bool new_solid, bool new_listening, bool queried)
+        : count(new_count), solid(new_solid), listening(new_listening),
+          width(solid ? static_cast<int>(std::sqrt(4.0f * (count + 2000) * 10 / 3)) : 80),
+          height(solid ? width * 3 / 10 : 24), random(1) {
+        qs::LogManager::getInstance().startUp();
+        qs::WorldManager::getInstance().startUp();
+        qs::WorldManager::getInstance().setBoundary(
+            qs::Box(qs::Vector(0, 0), static_cast<float>(width), static_cast<float>(height)));
+        for (int i = 0; i < 2000; i++) {
+            qs::Object* p_o = new qs::Object();
+            place(p_o);
+            // Back and forth across one cell: it moves in every step.
+            if (queried && i == 0) p_o->setVelocity(qs::Vector(0.5f, 0));
+        }
     }
-    for (auto _ : state) {
+    ~Churn() {
+        qs::WorldManager::getInstance().shutDown();
+        qs::LogManager::getInstance().shutDown();
+    }
+
+    void step() {
+        qs::WorldManager& world = qs::WorldManager::getInstance();
         for (int i = 0; i < count; i++) {
             qs::Object* p_o = new qs::Object();
             place(p_o);
@@ -139,11 +139,28 @@ void createAndDelete(benchmark::State& state) {
         }
         world.update();
     }
+
+private:
+    void place(qs::Object* p_o) {
+        if (!solid) p_o->setSolidness(qs::SPECTRAL);
+        if (listening) p_o->registerInterest(qs::STEP_EVENT);
+        p_o->setPosition(qs::Vector(static_cast<float>(random() % width),
+                                    static_cast<float>(random() % height)));
+    }
+
+    const int count;
+    const bool solid, listening;
+    const int width, height;
+    std::mt19937 random;
+};
+
+void createAndDelete(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Churn churn(count, state.range(1) != 0, state.range(2) != 0, state.range(3) != 0);
+    for (auto _ : state) churn.step();
     state.counters["ns_per_object"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    world.shutDown();
-    qs::LogManager::getInstance().shutDown();
 }
 
 // Arguments: objects created and deleted per step; spectral (0) or solid (1); registered
@@ -155,6 +172,47 @@ BENCHMARK(createAndDelete)
     ->ArgsProduct({{1000, 5000, 20000}, {0}, {1}, {0}})
     ->ArgNames({"objects", "solid", "listening", "queried"})
     ->Unit(benchmark::kMillisecond);
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Memory under churn: 20,000 objects made and deleted per step among 2,000 that stay, as above,
+// for 3,000 steps; the resident set (kB) at steps 10, 100, 1,000 and 3,000, and its growth from
+// step 10 on. The world never holds more than 22,000 objects, so after the first steps nothing
+// should grow. Run it on its own (--benchmark_filter=churnMemory): memory that the benchmarks
+// before it freed would hide growth.
+void churnMemory(benchmark::State& state) {
+    const int steps = 3000;
+    for (auto _ : state) {
+        Churn churn(20000, state.range(0) != 0, false, state.range(1) != 0);
+        long at_10 = 0;
+        for (int step = 1; step <= steps; step++) {
+            churn.step();
+            if (step != 10 && step != 100 && step != 1000 && step != steps) continue;
+            long rss = residentKb();
+            if (step == 10) at_10 = rss;
+            state.counters["rss_kB_" + std::to_string(step)] = static_cast<double>(rss);
+            if (step > 10)
+                state.counters["growth_kB_10_" + std::to_string(step)] =
+                    static_cast<double>(rss - at_10);
+        }
+    }
+}
+
+// Arguments: spectral (0) or solid (1); with a collision query in every step (1) or none (0).
+BENCHMARK(churnMemory)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->ArgNames({"solid", "queried"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Reading a path of `nodes` nodes from object attribute text ("x y|" per node).
 void readPath(benchmark::State& state) {

@@ -18,6 +18,9 @@ public:
     int insert(Object* p_o);
     /// Removes the first occurrence; -1 when absent.
     int remove(Object* p_o);
+    /// Removes the last occurrence, searching from the back, where the latest appends are; for
+    /// an object held once, the same as remove(). -1 when absent.
+    int removeFromBack(Object* p_o);
     /// Empties the list, keeping its storage.
     void clear();
     /// Removes every item for which `leaves(item)` is true, in one pass, keeping the order of

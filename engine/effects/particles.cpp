@@ -1,5 +1,7 @@
 #include "effects/particles.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <vector>
@@ -53,12 +55,32 @@ bool worldTakesParticles() {
     return false;
 }
 
-int heldCount(int count) {
-    if (count <= MOST_PARTICLES) return count;
-    LogManager::getInstance().writeLog("addParticles(): Warning! %d particles held at %d.", count,
-                                       MOST_PARTICLES);
-    return MOST_PARTICLES;
+// A burst of `count` held to what one call may make, when each of its particles can bring
+// `each` into the world in all (itself and a firework's trail).
+int heldCount(int count, long long each = 1) {
+    if (count <= 0 || count * each <= MOST_PARTICLES) return count;
+    LogManager::getInstance().writeLog("addParticles(): Warning! %d particles held at %d.",
+                                       clampInt(count * each), MOST_PARTICLES);
+    return static_cast<int>(MOST_PARTICLES / each);
 }
+
+// The oldest age the full form draws from an age and its integer spread (draws reach no
+// further than their largest value).
+long long oldestAge(int age, int age_spread) {
+    if (age_spread == 0) return age;
+    long long reach = std::llabs(static_cast<long long>(age_spread)) - 1;
+    return age + std::min<long long>(reach, RANDOM_DRAW_MAX) - age_spread / 2;
+}
+
+// The trail of a firework of this age: two particles a step, up to the step its age runs out
+// in (it ages by two a step), at the end of which the world update deletes it.
+long long trailOf(long long age) {
+    long long capped = std::min<long long>(age, std::numeric_limits<int>::max());
+    return 2 * std::max<long long>(1, (capped + 1) / 2);
+}
+
+// The oldest firework whose trail and itself stay within the cap.
+const int OLDEST_FIREWORK = MOST_PARTICLES - 2;
 
 } // namespace
 
@@ -175,10 +197,21 @@ int addParticles(ParticleType type, Vector position, float s, Color color) {
         return 0;
     }
     if (color != CUSTOM) colorToRGB(color, p.r, p.g, p.b);
-    return addParticles(heldCount(truncated(p.count)), truncated(p.count_spread), position, 0,
-                        p.direction, p.direction_spread, p.size, p.size_spread, p.speed,
-                        p.speed_spread, truncated(p.age), truncated(p.age_spread),
-                        static_cast<unsigned char>(p.opacity),
+    int age = truncated(p.age);
+    const int age_spread = truncated(p.age_spread);
+    // Fireworks leave trails longer with the scale as they grow in number: the cap holds what
+    // a burst makes in all, trails included.
+    long long each = 1;
+    if (p.particle_class == FIREWORK) each += trailOf(oldestAge(age, age_spread));
+    int count = heldCount(truncated(p.count), each);
+    if (count == 0 && each > MOST_PARTICLES && truncated(p.count) > 0) {
+        // Even one firework would make too many: one is made, and no older than fits.
+        age = static_cast<int>(age - (oldestAge(age, age_spread) - OLDEST_FIREWORK));
+        count = 1;
+    }
+    return addParticles(count, truncated(p.count_spread), position, 0, p.direction,
+                        p.direction_spread, p.size, p.size_spread, p.speed, p.speed_spread, age,
+                        age_spread, static_cast<unsigned char>(p.opacity),
                         static_cast<signed char>(p.opacity_spread), p.r, p.g, p.b, p.color_spread,
                         p.particle_class);
 }

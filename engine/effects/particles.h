@@ -32,7 +32,8 @@ int addParticles(int count, int count_spread, Vector position, float position_sp
                  unsigned char color_spread, ParticleClass particle_class);
 
 /// A preset burst scaled by `scale`, in an engine colour (CUSTOM keeps the preset's); the full
-/// form's result, or 0 for a type that is not a preset. At most 100,000 particles.
+/// form's result, or 0 for a type that is not a preset. At most 100,000 particles, fireworks'
+/// trails included.
 int addParticles(ParticleType type, Vector position, float scale, Color color);
 
 /// A field of never-ageing particles over the whole world, as many as its area times the

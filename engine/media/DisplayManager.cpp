@@ -202,8 +202,10 @@ int DisplayManager::startUp() {
                 window_background_color);
     // Where even a full window of cells draws faster through the batch, the grid's pass is
     // not set up.
-    grid_enabled = GridRenderer::pays(window_horizontal_chars * window_vertical_chars,
-                                      window_horizontal_pixels, window_vertical_pixels);
+    // Counted in 64 bits: the counts' product overflows an int.
+    grid_enabled =
+        GridRenderer::pays(static_cast<long long>(window_horizontal_chars) * window_vertical_chars,
+                           window_horizontal_pixels, window_vertical_pixels);
     // The grid is made once the first frame is shown, so that the window opens as fast as one
     // without it, and only once a frame has cells enough to pay well for it: its shaders cost
     // the software driver some 20 ms and 15 MB, which a game of few cells never wins back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -139,9 +140,10 @@ GridRenderer::GridRenderer()
 
 GridRenderer::~GridRenderer() = default;
 
-bool GridRenderer::pays(int cells, int width, int height) {
-    return static_cast<long long>(cells) * PIXELS_PER_CELL >=
-           static_cast<long long>(width) * height;
+bool GridRenderer::pays(long long cells, int width, int height) {
+    // More cells than this overflow the product, and outweigh any window.
+    if (cells > std::numeric_limits<long long>::max() / PIXELS_PER_CELL) return true;
+    return cells * PIXELS_PER_CELL >= static_cast<long long>(width) * height;
 }
 
 bool GridRenderer::overhangFits(float sx, float sy) const {
@@ -238,14 +240,18 @@ bool GridRenderer::setUp(const sf::Font& font, const CellBatch& glyphs, unsigned
         clear();
         return false;
     }
-    cells.assign(static_cast<std::size_t>(stride * (rows + 2)), Cell{0, 0, sf::Color(), 0});
+    // Sizes in size_t: on a driver that takes textures of 32768 texels a side, the pixel count
+    // of the cell texture times four overflows an int.
+    cells.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows + 2),
+                 Cell{0, 0, sf::Color(), 0});
     column_phase.resize(static_cast<std::size_t>(columns));
     for (int x = 0; x < columns; x++)
         column_phase[static_cast<std::size_t>(x)] = static_cast<sf::Uint8>(x % phases_x);
     row_phase.resize(static_cast<std::size_t>(rows));
     for (int y = 0; y < rows; y++)
         row_phase[static_cast<std::size_t>(y)] = static_cast<sf::Uint8>((y % phases_y) * phases_x);
-    cell_pixels.assign(static_cast<std::size_t>(texture_width * texture_height * 4), 0);
+    cell_pixels.assign(
+        static_cast<std::size_t>(texture_width) * static_cast<std::size_t>(texture_height) * 4, 0);
     // Cells not drawn show a blank glyph.
     for (std::size_t i = 3; i < cell_pixels.size(); i += 4) cell_pixels[i] = ' ';
     list_pixels.assign(cell_pixels.size(), static_cast<sf::Uint8>(LIST_END));
@@ -441,10 +447,10 @@ void GridRenderer::findBands(float sx, float sy, float w, float h) {
             const CellBatch::Glyph& g = p_glyphs->glyph(n.ch);
             const float ox = static_cast<float>(bx + dx) * cell_width + sx;
             const float oy = static_cast<float>(by + dy) * cell_height + sy;
-            band = around(band, {std::max(left, ox + g.left) - margin,
-                                 std::max(top, oy + g.top) - margin,
-                                 std::min(left + cell_width, ox + g.right) + margin,
-                                 std::min(top + cell_height, oy + g.bottom) + margin});
+            band = around(band,
+                          {std::max(left, ox + g.left) - margin, std::max(top, oy + g.top) - margin,
+                           std::min(left + cell_width, ox + g.right) + margin,
+                           std::min(top + cell_height, oy + g.bottom) + margin});
         }
         const Area joined = around(run, band);
         if (by == run_row && pixelsOf(joined) - pixelsOf(run) - pixelsOf(band) <= JOIN_PIXELS) {

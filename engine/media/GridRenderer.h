@@ -20,7 +20,6 @@ class Texture;
 
 namespace qs {
 
-
 /// The cells of a frame that lie on the window's grid, drawn in one shader pass: every pixel
 /// finds its background cell, and the glyphs that show over that background (its own, and
 /// the neighbours' overhanging glyphs drawn after it) in drawing order, from an atlas of every
@@ -37,7 +36,7 @@ public:
 
     /// Whether drawing this many cells in a window of this size is faster in the pass than
     /// through the batch.
-    static bool pays(int cells, int width, int height);
+    static bool pays(long long cells, int width, int height);
 
     /// Builds the shader and the atlas for this font, glyph size and grid; false (and the
     /// renderer unusable) when shaders are not available or the grid's geometry is beyond it.

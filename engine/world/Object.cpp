@@ -144,7 +144,8 @@ Object::Object()
     : id(takeId()), type("(Undefined)"), is_active(true), is_visible(true),
       box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), position(1, 1), direction(0, 0), speed(0),
       acceleration(0, 0), altitude(2), solidness(HARD), animation(), no_soft(false), event_count(0),
-      shape(), path_find(nullptr), path(), follow_path(false), avoid_collisions(false) {
+      shape(), path_find(nullptr), path(), follow_path(false), avoid_collisions(false),
+      scene_entries() {
     for (bool& flag : modified) flag = true;
     shape.setType(UNDEFINED_SHAPE);
     // A started world takes the object, though a failing list may hold it only in part; its

@@ -187,6 +187,10 @@ private:
     // An object the world manager refused at construction is no part of the world: its
     // setters leave the world's lists alone, so it can never slip into them.
     bool in_world;
+    friend class SceneGraph;
+    // The entries the world's scene graph holds of the object in each of its lists, which it
+    // counts here: active, solid, inactive, the type lists together, then each altitude's.
+    int scene_entries[4 + MAX_ALTITUDE + 1];
 };
 
 } // namespace qs

@@ -1,5 +1,8 @@
 #include "world/SceneGraph.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "world/WorldManager.h"
@@ -19,6 +22,9 @@ bool gameOver() {
     return GameManager::getInstance().getGameOver();
 }
 
+// Which of an object's entry counts a list keeps (Object::scene_entries).
+const int ACTIVE_LIST = 0, SOLID_LIST = 1, INACTIVE_LIST = 2, TYPE_LISTS = 3, VISIBLE_LISTS = 4;
+
 } // namespace
 
 SceneGraph::SceneGraph() {}
@@ -37,14 +43,37 @@ void SceneGraph::shutDown() {
     type_map.clear();
 }
 
+bool SceneGraph::isWorlds() const {
+    // Asked on every list step; the answer never changes.
+    if (worlds < 0) worlds = this == &WorldManager::getInstance().getSceneGraph() ? 1 : 0;
+    return worlds == 1;
+}
+
+int SceneGraph::append(ObjectList& list, int which, Object* p_o) {
+    if (list.insert(p_o) == -1) return -1;
+    if (isWorlds()) p_o->scene_entries[which]++;
+    return 0;
+}
+
+int SceneGraph::take(ObjectList& list, int which, Object* p_o) {
+    // New objects are appended and then often leave a list at once (a particle leaves the
+    // solid list, its first type's and altitude's): searched from the front, each crossed the
+    // whole list. Held once, the object's last entry is its first, so the back is searched.
+    if (!isWorlds()) return list.remove(p_o);
+    int& entries = p_o->scene_entries[which];
+    if ((entries == 1 ? list.removeFromBack(p_o) : list.remove(p_o)) == -1) return -1;
+    if (entries > 0) entries--;
+    return 0;
+}
+
 int SceneGraph::insertSolid(Object* p_o) {
-    if (solid_objects.insert(p_o) == -1) return -1;
+    if (append(solid_objects, SOLID_LIST, p_o) == -1) return -1;
     solid_index.insert(p_o);
     return 0;
 }
 
 int SceneGraph::removeSolid(Object* p_o) {
-    if (solid_objects.remove(p_o) == -1) return -1;
+    if (take(solid_objects, SOLID_LIST, p_o) == -1) return -1;
     solid_index.remove(p_o);
     return 0;
 }
@@ -77,14 +106,14 @@ int SceneGraph::insertObject(Object* p_o) {
     // A new object may have the address of one that left: the lists must be clean first.
     applyRemovals();
     LogManager& log = LogManager::getInstance();
-    if (!p_o->isActive()) return inactive_objects.insert(p_o);
+    if (!p_o->isActive()) return append(inactive_objects, INACTIVE_LIST, p_o);
 
-    if (objects.insert(p_o) == -1) {
+    if (append(objects, ACTIVE_LIST, p_o) == -1) {
         log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
                      p_o->getId());
         return -1;
     }
-    if (type_map[p_o->getType()].insert(p_o) == -1) {
+    if (append(type_map[p_o->getType()], TYPE_LISTS, p_o) == -1) {
         log.writeLog(
             "SceneGraph::insertObject(): Error! unable to insert Object (id %d) into type map",
             p_o->getId());
@@ -102,7 +131,7 @@ int SceneGraph::insertObject(Object* p_o) {
                          altitude, 0, MAX_ALTITUDE);
             return -1;
         }
-        if (visible_objects[altitude].insert(p_o) == -1) {
+        if (append(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1) {
             log.writeLog(
                 "SceneGraph::insertObject(): Error! unable to insert visible object (id %d)",
                 p_o->getId());
@@ -118,20 +147,23 @@ int SceneGraph::removeObject(Object* p_o) {
         // The collision index forgets it at once; the lists in the next pass over them.
         if (p_o->isActive() && p_o->isSolid()) solid_index.remove(p_o);
         leaving.insert(p_o);
+        // That pass takes every entry of it out.
+        if (isWorlds()) std::fill(std::begin(p_o->scene_entries), std::end(p_o->scene_entries), 0);
         return 0;
     }
     applyRemovals();
     int failures = 0;
     if (p_o->isActive()) {
-        if (objects.remove(p_o) == -1) failures++;
-        if (type_map[p_o->getType()].remove(p_o) == -1) failures++;
+        if (take(objects, ACTIVE_LIST, p_o) == -1) failures++;
+        if (take(type_map[p_o->getType()], TYPE_LISTS, p_o) == -1) failures++;
         if (p_o->isVisible()) {
             int altitude = p_o->getAltitude();
-            if (!altitudeInRange(altitude) || visible_objects[altitude].remove(p_o) == -1)
+            if (!altitudeInRange(altitude) ||
+                take(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1)
                 failures++;
         }
         if (p_o->isSolid() && removeSolid(p_o) == -1) failures++;
-    } else if (inactive_objects.remove(p_o) == -1) {
+    } else if (take(inactive_objects, INACTIVE_LIST, p_o) == -1) {
         failures++;
     }
     if (failures > 0) {
@@ -155,18 +187,19 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
     bool failed = false;
 
     if (active) {
-        if (objects.insert(p_o) == -1 && !exempt) {
+        if (append(objects, ACTIVE_LIST, p_o) == -1 && !exempt) {
             log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for objects!",
                          type);
             failed = true;
         }
-        if (type_map[type_text].insert(p_o) == -1) {
+        if (append(type_map[type_text], TYPE_LISTS, p_o) == -1) {
             log.writeLog(
                 "SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!", type);
             return -1;
         }
         if (p_o->isVisible() &&
-            (!altitudeInRange(altitude) || visible_objects[altitude].insert(p_o) == -1) &&
+            (!altitudeInRange(altitude) ||
+             append(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1) &&
             !exempt) {
             log.writeLog(
                 "SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!", type);
@@ -177,21 +210,22 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
                          type);
             failed = true;
         }
-        if (inactive_objects.remove(p_o) == -1 && !exempt) {
+        if (take(inactive_objects, INACTIVE_LIST, p_o) == -1 && !exempt) {
             log.writeLog(
                 "SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!",
                 type);
             failed = true;
         }
     } else {
-        if (objects.remove(p_o) == -1 && !exempt) {
+        if (take(objects, ACTIVE_LIST, p_o) == -1 && !exempt) {
             log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for objects!",
                          type);
             failed = true;
         }
-        if (type_map[type_text].remove(p_o) == -1) failed = true;
+        if (take(type_map[type_text], TYPE_LISTS, p_o) == -1) failed = true;
         if (p_o->isVisible() &&
-            (!altitudeInRange(altitude) || visible_objects[altitude].remove(p_o) == -1) &&
+            (!altitudeInRange(altitude) ||
+             take(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1) &&
             !exempt) {
             log.writeLog("SceneGraph::updateActive(): remove visible object (%s) failed for "
                          "visible_objects!",
@@ -203,7 +237,7 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
                          type);
             failed = true;
         }
-        if (inactive_objects.insert(p_o) == -1 && !exempt) {
+        if (append(inactive_objects, INACTIVE_LIST, p_o) == -1 && !exempt) {
             log.writeLog(
                 "SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!",
                 type);
@@ -231,12 +265,12 @@ int SceneGraph::updateAltitude(Object* p_o, int new_alt) {
         return -1;
     }
     if (!p_o->isVisible()) return 0;
-    if (visible_objects[old_alt].remove(p_o) == -1 && !gameOver()) {
+    if (take(visible_objects[old_alt], VISIBLE_LISTS + old_alt, p_o) == -1 && !gameOver()) {
         log.writeLog("SceneGraph::updateAltitude(): remove from old altitude (%d) failed!",
                      old_alt);
         return -1;
     }
-    if (visible_objects[new_alt].insert(p_o) == -1) {
+    if (append(visible_objects[new_alt], VISIBLE_LISTS + new_alt, p_o) == -1) {
         log.writeLog("SceneGraph::updateAltitude()): insert visible object at altitude %d failed!",
                      new_alt);
         return -1;
@@ -280,12 +314,12 @@ int SceneGraph::updateType(Object* p_o, std::string new_type) {
     if (!p_o->isActive()) return 0;
     LogManager& log = LogManager::getInstance();
     std::string old_type = p_o->getType();
-    if (type_map[old_type].remove(p_o) == -1) {
+    if (take(type_map[old_type], TYPE_LISTS, p_o) == -1) {
         log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
                      p_o->getId(), old_type.c_str());
         return -1;
     }
-    if (type_map[new_type].insert(p_o) == -1) {
+    if (append(type_map[new_type], TYPE_LISTS, p_o) == -1) {
         log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
                      p_o->getId(), old_type.c_str());
         return -1;
@@ -300,13 +334,16 @@ int SceneGraph::updateVisible(Object* p_o, bool visible) {
     int altitude = p_o->getAltitude();
     bool in_range = altitudeInRange(altitude);
     if (!visible) {
-        if ((!in_range || visible_objects[altitude].remove(p_o) == -1) && !gameOver()) {
+        if ((!in_range || take(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1) &&
+            !gameOver()) {
             LogManager::getInstance().writeLog(
                 "SceneGraph::updateVisible(): unable to remove visible object (%s)",
                 p_o->getType().c_str());
             return -1;
         }
-    } else if ((!in_range || visible_objects[altitude].insert(p_o) == -1) && !gameOver()) {
+    } else if ((!in_range ||
+                append(visible_objects[altitude], VISIBLE_LISTS + altitude, p_o) == -1) &&
+               !gameOver()) {
         LogManager::getInstance().writeLog(
             "SceneGraph::updateVisible(): unable to add visible object (%s)",
             p_o->getType().c_str());
@@ -347,8 +384,7 @@ ObjectList SceneGraph::getCollisions(Object* p_o, Vector where) const {
     Box box = getWorldBox(p_o, where);
     // Only the world's own scene graph hears of every move through the object setters; any
     // other one would answer from stale places, so it scans.
-    if (this == &WorldManager::getInstance().getSceneGraph() &&
-        solid_index.query(box, candidates)) {
+    if (isWorlds() && solid_index.query(box, candidates)) {
         // The index gives the solid objects near the box, in list order; the box test decides.
         for (Object* p_other : candidates) {
             if (p_other != p_o && boxIntersectsBox(getWorldBox(p_other), box))

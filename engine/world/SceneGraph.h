@@ -54,6 +54,13 @@ public:
     ObjectList getCollisions(Object* p_o, Vector where) const;
 
 private:
+    /// Whether this is the world's scene graph, which hears of every change through the object
+    /// setters and counts each object's entries in its lists.
+    bool isWorlds() const;
+    /// Appends to a list, counting the entry under `which` of the object's counts.
+    int append(ObjectList& list, int which, Object* p_o);
+    /// Removes the first occurrence from a list, counted under `which`.
+    int take(ObjectList& list, int which, Object* p_o);
     int insertSolid(Object* p_o);
     int removeSolid(Object* p_o);
     /// Takes the gathered removals out of every list.
@@ -69,6 +76,7 @@ private:
     /// solid_objects by place, for collision queries; queries file what was added since.
     mutable SpatialIndex solid_index;
     mutable std::vector<Object*> candidates; ///< collision query workspace
+    mutable int worlds = -1;                 ///< isWorlds(), once known
     bool deferring = false;                  ///< removals are gathered
     std::unordered_set<Object*> leaving;     ///< removed, still in the lists
 };

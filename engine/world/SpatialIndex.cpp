@@ -21,6 +21,8 @@ const int FILING_STRIDE = 2;
 const int MAX_QUERY_CELLS = 256;
 // Beyond this, floor() to int is no longer exact or safe.
 const float MAX_COORDINATE = 1.0e8f;
+// The end of a chain.
+const std::uint32_t NO_NODE = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
@@ -31,12 +33,16 @@ void SpatialIndex::setEnabled(bool new_enabled) {
 }
 
 SpatialIndex::SpatialIndex()
-    : buckets(INITIAL_BUCKETS), entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
+    : buckets(INITIAL_BUCKETS, Node{Entry{nullptr, 0, 0, 0}, NO_NODE}), free_nodes(NO_NODE),
+      entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
 
 void SpatialIndex::clear() {
     // Lists empty out often (an object made solid, then spectral): skip the table then.
-    if (entry_count > 0)
-        for (std::vector<Entry>& bucket : buckets) bucket.clear();
+    if (entry_count > 0) {
+        std::fill(buckets.begin(), buckets.end(), Node{Entry{nullptr, 0, 0, 0}, NO_NODE});
+        pool.clear();
+        free_nodes = NO_NODE;
+    }
     wide_entries.clear();
     // Clearing a map costs its whole table even when it is empty; lists empty out often.
     if (!records.empty()) records.clear();
@@ -79,6 +85,23 @@ std::size_t SpatialIndex::bucketOf(int x, int y) const {
     return (h ^ (h >> 15)) & (buckets.size() - 1);
 }
 
+void SpatialIndex::link(const Entry& entry) {
+    Node& bucket = buckets[bucketOf(entry.x, entry.y)];
+    if (!bucket.entry.p_o) {
+        bucket.entry = entry;
+        return;
+    }
+    std::uint32_t at = free_nodes;
+    if (at != NO_NODE) {
+        free_nodes = pool[at].next;
+        pool[at] = Node{entry, bucket.next};
+    } else {
+        at = static_cast<std::uint32_t>(pool.size());
+        pool.push_back(Node{entry, bucket.next});
+    }
+    bucket.next = at;
+}
+
 void SpatialIndex::file(Object* p_o, Record& record, const Box& world_box) {
     record.wide = !filedCellsOf(world_box, record.cells);
     if (record.wide) {
@@ -92,7 +115,7 @@ void SpatialIndex::file(Object* p_o, Record& record, const Box& world_box) {
     const Cells& c = record.cells;
     for (int y = c.y0; y <= c.y1; y += FILING_STRIDE) {
         for (int x = c.x0; x <= c.x1; x += FILING_STRIDE) {
-            buckets[bucketOf(x, y)].push_back(Entry{p_o, record.stamp, x, y});
+            link(Entry{p_o, record.stamp, x, y});
             entry_count++;
         }
     }
@@ -112,24 +135,42 @@ void SpatialIndex::unfile(Object* p_o, const Record& record) {
     const Cells& c = record.cells;
     for (int y = c.y0; y <= c.y1; y += FILING_STRIDE) {
         for (int x = c.x0; x <= c.x1; x += FILING_STRIDE) {
-            std::vector<Entry>& bucket = buckets[bucketOf(x, y)];
-            for (std::size_t i = 0; i < bucket.size(); i++) {
-                if (bucket[i].p_o == p_o && bucket[i].x == x && bucket[i].y == y) {
-                    bucket[i] = bucket.back();
-                    bucket.pop_back();
+            auto is_it = [&](const Entry& e) { return e.p_o == p_o && e.x == x && e.y == y; };
+            Node& bucket = buckets[bucketOf(x, y)];
+            std::uint32_t* p_link = &bucket.next;
+            if (is_it(bucket.entry)) {
+                // The next one, if any, takes the bucket's own place.
+                if (bucket.next == NO_NODE) {
+                    bucket.entry.p_o = nullptr;
                     entry_count--;
-                    break;
+                    continue;
                 }
+                bucket.entry = pool[bucket.next].entry;
+            } else {
+                while (*p_link != NO_NODE && !is_it(pool[*p_link].entry))
+                    p_link = &pool[*p_link].next;
+                if (*p_link == NO_NODE) continue;
             }
+            std::uint32_t at = *p_link;
+            *p_link = pool[at].next;
+            pool[at].next = free_nodes;
+            free_nodes = at;
+            entry_count--;
         }
     }
 }
 
 void SpatialIndex::grow() {
-    std::vector<std::vector<Entry>> old(buckets.size() * 2);
+    std::vector<Node> old(buckets.size() * 2, Node{Entry{nullptr, 0, 0, 0}, NO_NODE});
     old.swap(buckets);
-    for (std::vector<Entry>& bucket : old) {
-        for (const Entry& entry : bucket) buckets[bucketOf(entry.x, entry.y)].push_back(entry);
+    std::vector<Node> old_pool;
+    old_pool.swap(pool);
+    free_nodes = NO_NODE;
+    for (const Node& bucket : old) {
+        if (!bucket.entry.p_o) continue;
+        link(bucket.entry);
+        for (std::uint32_t at = bucket.next; at != NO_NODE; at = old_pool[at].next)
+            link(old_pool[at].entry);
     }
 }
 
@@ -208,7 +249,11 @@ bool SpatialIndex::query(Box box, std::vector<Object*>& out) {
     scratch.clear();
     for (int y = q.y0 - (FILING_STRIDE - 1); y <= q.y1; y++) {
         for (int x = q.x0 - (FILING_STRIDE - 1); x <= q.x1; x++) {
-            for (const Entry& entry : buckets[bucketOf(x, y)]) {
+            const Node& bucket = buckets[bucketOf(x, y)];
+            if (!bucket.entry.p_o) continue;
+            if (bucket.entry.x == x && bucket.entry.y == y) scratch.push_back(bucket.entry);
+            for (std::uint32_t at = bucket.next; at != NO_NODE; at = pool[at].next) {
+                const Entry& entry = pool[at].entry;
                 if (entry.x == x && entry.y == y) scratch.push_back(entry);
             }
         }

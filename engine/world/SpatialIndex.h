@@ -55,11 +55,17 @@ private:
         std::uint64_t stamp;
         int x, y; ///< the cell, to skip hash neighbours
     };
+    /// A bucket's first entry, or one after it in the pool.
+    struct Node {
+        Entry entry;        ///< p_o is null in an empty bucket
+        std::uint32_t next; ///< the next node in the pool, of the chain or of the free list
+    };
 
     static bool cellsOf(const Box& box, int max_cells, Cells& cells);
     /// The cells an object with this world box is filed under; false when it is wide.
     static bool filedCellsOf(const Box& box, Cells& cells);
     std::size_t bucketOf(int x, int y) const;
+    void link(const Entry& entry);
     void file(Object* p_o, Record& record, const Box& world_box);
     void unfile(Object* p_o, const Record& record);
     void grow();
@@ -68,7 +74,13 @@ private:
     /// Drops the entries of `unfiled` that no longer wait, and repeated ones.
     void pruneWaiting();
 
-    std::vector<std::vector<Entry>> buckets;     ///< cells hashed into a power-of-two table
+    /// Cells hashed into a power-of-two table of buckets, each holding its first entry and
+    /// chaining the rest through one pool, so the memory stays at the most entries held at
+    /// once. (A vector per bucket kept the most that bucket had ever held, which crept up as
+    /// objects came and went at random places.)
+    std::vector<Node> buckets;
+    std::vector<Node> pool;                      ///< entries after their bucket's first
+    std::uint32_t free_nodes;                    ///< first free node of the pool
     std::vector<Entry> wide_entries;             ///< wide objects, in stamp order
     std::unordered_map<Object*, Record> records; ///< every indexed object
     /// Objects inserted since the last query, not yet filed; may still name objects that left

@@ -55,6 +55,13 @@ TEST(ObjectList, InsertRemoveAndDuplicates) {
     EXPECT_EQ(idsOf(list), (std::vector<int>{2, 1, 3})) << "only the first occurrence goes";
     EXPECT_EQ(list.remove(fake(9)), -1);
     EXPECT_EQ(idsOf(list), (std::vector<int>{2, 1, 3}));
+
+    list = listOf({1, 2, 1, 3});
+    EXPECT_EQ(list.removeFromBack(fake(1)), 0);
+    EXPECT_EQ(idsOf(list), (std::vector<int>{1, 2, 3})) << "from the back, the last goes";
+    EXPECT_EQ(list.removeFromBack(fake(9)), -1);
+    EXPECT_EQ(list.removeFromBack(fake(1)), 0);
+    EXPECT_EQ(idsOf(list), (std::vector<int>{2, 3}));
 }
 
 TEST(ObjectList, IndexThrowsOutside) {

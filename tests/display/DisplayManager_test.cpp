@@ -283,6 +283,45 @@ TEST(DisplayStart, CellCountsBelowOneAreRefused) {
     }
 }
 
+// The window's cell count overflowed an int for 100000 x 100000 and 2147483647 x 24 cells.
+TEST(DisplayStart, HugeCellCountsStart) {
+    struct Case {
+        const char* config;
+        int horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"window_horizontal_chars:100000,window_vertical_chars:100000,", 100000, 100000},
+        {"window_horizontal_chars:2147483647,window_vertical_chars:24,", 2147483647, 24},
+        {"window_horizontal_chars:2147483647,window_vertical_chars:2147483647,", 2147483647,
+         2147483647},
+    };
+    for (bool headless : {false, true}) {
+        for (const Case& c : cases) {
+            std::string config = std::string(c.config) + (headless ? "headless:true," : "");
+            ASSERT_EQ(startDisplay(config), 0) << config;
+            DisplayManager& display = DisplayManager::getInstance();
+            EXPECT_EQ(display.getHorizontalChars(), c.horizontal);
+            EXPECT_EQ(display.getVerticalChars(), c.vertical);
+            EXPECT_EQ(display.getWindow() != nullptr, !headless) << config;
+            if (!headless) {
+                // Frames go on, also once the grid's pass is asked for, which cannot draw cells
+                // so small.
+                EXPECT_EQ(display.drawCharacter(Vector(0, 0), 'a', qs::WHITE), 0);
+                EXPECT_EQ(display.swapBuffers(), 0);
+                display.setGridEnabled(true);
+                EXPECT_EQ(display.drawCharacter(Vector(1, 1), 'b', qs::WHITE), 0);
+                EXPECT_EQ(display.swapBuffers(), 0);
+                EXPECT_FALSE(display.isGridAvailable());
+                EXPECT_EQ(display.drawCharacter(Vector(2, 2), 'c', qs::WHITE), 0);
+                EXPECT_EQ(display.swapBuffers(), 0);
+            }
+            stopDisplay();
+            qs::Config::getInstance().loadConfig(
+                "window_horizontal_chars:80,window_vertical_chars:24,headless:false,");
+        }
+    }
+}
+
 TEST(DisplayCells, BackgroundRectangleSitsAFifthDownAndATenthLeft) {
     ASSERT_EQ(startDisplay("window_background_color:blue,"), 0);
     DisplayManager& display = DisplayManager::getInstance();

@@ -2,6 +2,7 @@
 // bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -367,6 +368,107 @@ TEST_F(ParticleTest, AHugeScaleIsHeldToACountTheWorldCanTake) {
         effectstest::countLine(effectstest::logNow(),
                                "addParticles(): Warning! 2147483647 particles held at 100000."),
         1);
+}
+
+// Below the cap, a firework burst is the full form's with the preset's values, draw for draw.
+TEST_F(ParticleTest, FireworkBurstsBelowTheCapAreThePresets) {
+    auto describe = [this]() {
+        std::string text;
+        for (Particle* p : particles("Firework"))
+            text += std::to_string(p->getAge()) + " " + p->getVelocity().toString() + " " +
+                    std::to_string(p->getShape().getSize()) + " " +
+                    std::to_string(p->getShape().getTransparency()) + "\n";
+        text += "next draw " + std::to_string(qs::randomDraw());
+        world().markForDelete(world().getAllObjects(true));
+        world().update();
+        return text;
+    };
+    for (float s : {1.0f, 2.0f, 28.0f}) {
+        std::srand(7);
+        ASSERT_EQ(qs::addParticles(qs::FIREWORKS, Vector(40, 12), s, qs::CUSTOM), 0);
+        std::string preset = describe();
+        std::srand(7);
+        float speed = 0.1f * (1 + s / 3);
+        int age = static_cast<int>(20 * s);
+        ASSERT_EQ(qs::addParticles(static_cast<int>(4 * s), static_cast<int>(5 * s), Vector(40, 12),
+                                   0, Vector(0, -1), 1.5f, 2 * s, 0, speed, speed, age, age, 255,
+                                   75, 255, 69, 0, 255, qs::FIREWORK),
+                  0);
+        EXPECT_EQ(describe(), preset) << s;
+        EXPECT_EQ(std::count(preset.begin(), preset.end(), '\n'), static_cast<int>(4 * s)) << s;
+    }
+    for (const std::string& line : logNow())
+        EXPECT_EQ(line.find("held at"), std::string::npos) << line;
+}
+
+// A firework's trail grows with its age, and both grow with the scale, as the fireworks grow
+// in number: the cap holds what a burst makes in all, trails included. At scale 60, 240
+// fireworks of ages up to 1,799 made some 290,000 particles, 140,000 of them at once.
+TEST_F(ParticleTest, AFireworkBurstIsHeldWithItsTrails) {
+    world().setBoundary(qs::Box(Vector(0, 0), 10000, 10000)); // none leaves it
+    std::srand(5);
+    ASSERT_EQ(qs::addParticles(qs::FIREWORKS, Vector(5000, 5000), 60, qs::CUSTOM), 0);
+    EXPECT_EQ(effectstest::countLine(logNow(),
+                                     "addParticles(): Warning! 432240 particles held at 100000."),
+              1);
+    // As many fireworks as can each leave the longest trail their ages allow.
+    std::vector<Particle*> fireworks = particles("Firework");
+    EXPECT_EQ(fireworks.size(), 55u);
+    auto by_age = [](Particle* a, Particle* b) { return a->getAge() < b->getAge(); };
+    EXPECT_GE((*std::min_element(fireworks.begin(), fireworks.end(), by_age))->getAge(), 600);
+    EXPECT_LE((*std::max_element(fireworks.begin(), fireworks.end(), by_age))->getAge(), 1799);
+    // Every step's dispatch makes the trail particles; the update deletes.
+    long long made = static_cast<long long>(fireworks.size());
+    int most_alive = 0;
+    for (int count = world().getAllObjects(true).getCount(); count > 0;
+         count = world().getAllObjects(true).getCount()) {
+        ASSERT_LT(steps, 2000);
+        qs::EventStep s(steps++);
+        qs::GameManager::getInstance().onEvent(&s);
+        int alive = world().getAllObjects(true).getCount();
+        made += alive - count;
+        most_alive = std::max(most_alive, alive);
+        world().update();
+    }
+    EXPECT_LE(made, 100000);
+    EXPECT_GT(made, 50000) << "the fireworks left their trails";
+    EXPECT_LE(most_alive, 100000);
+}
+
+// Past some scale even one firework would leave more than the cap: one is made, no older than
+// lets its trail fit.
+TEST_F(ParticleTest, AHugeFireworkScaleMakesFireworksThatFit) {
+    struct Case {
+        float scale;
+        const char* line;
+        size_t fireworks;
+        int age_low, age_high;
+    };
+    const Case cases[] = {
+        {1000, "addParticles(): Warning! 120004000 particles held at 100000.", 3, 10000, 29999},
+        {1e4f, "addParticles(): Warning! 2147483647 particles held at 100000.", 1, 67231, 99998},
+        {1e30f, "addParticles(): Warning! 2147483647 particles held at 100000.", 1, 67231, 99998},
+    };
+    for (const Case& c : cases) {
+        const int before = effectstest::countLine(logNow(), c.line);
+        ASSERT_EQ(qs::addParticles(qs::FIREWORKS, Vector(40, 12), c.scale, qs::RED), 0);
+        EXPECT_EQ(effectstest::countLine(logNow(), c.line), before + 1) << c.scale;
+        std::vector<Particle*> fireworks = particles("Firework");
+        EXPECT_EQ(fireworks.size(), c.fireworks) << c.scale;
+        // Each makes itself and two trail particles in each step it lives, half its age.
+        long long most = 0;
+        int youngest = std::numeric_limits<int>::max(), oldest = 0;
+        for (Particle* p : fireworks) {
+            youngest = std::min(youngest, p->getAge());
+            oldest = std::max(oldest, p->getAge());
+            most += 1 + 2 * std::max(1, (p->getAge() + 1) / 2);
+        }
+        EXPECT_GE(youngest, c.age_low) << c.scale;
+        EXPECT_LE(oldest, c.age_high) << c.scale;
+        EXPECT_LE(most, 100000) << c.scale;
+        world().markForDelete(world().getAllObjects(true));
+        world().update();
+    }
 }
 
 // ---- Colours, read back from a window

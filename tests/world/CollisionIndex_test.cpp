@@ -41,7 +41,7 @@ public:
     std::ostringstream& out;
 };
 
-std::string run(bool indexed) {
+std::string run(bool indexed, int count = 400, int steps = 60) {
     qs::SpatialIndex::setEnabled(indexed);
     qs::WorldManager& world = qs::WorldManager::getInstance();
     world.shutDown();
@@ -53,7 +53,7 @@ std::string run(bool indexed) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
     };
     std::vector<Walker*> walkers;
-    for (int i = 0; i < 400; i++) {
+    for (int i = 0; i < count; i++) {
         Walker* p_w = new Walker(i, out);
         p_w->setPosition(Vector(uniform(0, 60), uniform(0, 20)));
         p_w->setSolidness(i % 7 == 0 ? qs::SPECTRAL : i % 4 == 1 ? qs::SOFT : qs::HARD);
@@ -64,13 +64,13 @@ std::string run(bool indexed) {
         p_w->setNoSoft(i % 9 == 0);
         walkers.push_back(p_w);
     }
-    for (int step = 0; step < 60; step++) {
+    for (int step = 0; step < steps; step++) {
         out << "step " << step << '\n';
         world.update();
         if (step % 10 == 9) world.markForDelete(walkers[static_cast<size_t>(step)]);
     }
-    for (int i = 0; i < 400; i++) {
-        if (i % 10 == 9 && i < 60) continue;
+    for (int i = 0; i < count; i++) {
+        if (i % 10 == 9 && i < steps) continue;
         out << i << ' ' << walkers[static_cast<size_t>(i)]->getPosition().toString() << '\n';
     }
     world.shutDown();
@@ -176,6 +176,15 @@ TEST_F(CollisionIndex, GivesTheSameWorldAsAScan) {
         << "a busy world, with many events";
     EXPECT_NE(with_index.find("qs-collision"), std::string::npos);
     EXPECT_NE(with_index.find("qs-out"), std::string::npos);
+    EXPECT_TRUE(with_index == with_scan);
+    world().startUp();
+}
+
+TEST_F(CollisionIndex, AgreesWithAScanOnceItsTableHasGrown) {
+    // Some 6,000 entries for 2,500 objects: the table grows twice while they are filed.
+    std::string with_index = run(true, 2500, 4);
+    std::string with_scan = run(false, 2500, 4);
+    EXPECT_NE(with_index.find("qs-collision"), std::string::npos);
     EXPECT_TRUE(with_index == with_scan);
     world().startUp();
 }

@@ -2,6 +2,8 @@
 // game-over exemption.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WorldTestSupport.h"
 #include "core/GameManager.h"
 
@@ -176,6 +178,41 @@ TEST_F(SceneGraphTest, AnObjectInsertedTwiceCollidesTwice) {
     EXPECT_EQ(names(world().getCollisions(p_mover, Vector(5, 5))), Names{"a"});
     p_o->setPosition(Vector(20, 20));
     EXPECT_EQ(names(world().getCollisions(p_mover, Vector(20, 20))), Names{"a"});
+}
+
+// A removal takes out the first entry, also of an object inserted twice, whose second entry is
+// the one a search from the back meets first.
+TEST_F(SceneGraphTest, AnObjectInsertedTwiceLeavesAListByItsFirstEntry) {
+    struct Case {
+        const char* change;
+        std::function<void(Probe*)> make;
+        std::function<qs::ObjectList()> list;
+    };
+    const Case cases[] = {
+        {"spectral", [](Probe* p) { p->setSolidness(qs::SPECTRAL); },
+         [this] { return graph().solidObjects(); }},
+        {"altitude", [](Probe* p) { p->setAltitude(3); },
+         [this] { return graph().visibleObjects(2); }},
+        {"hidden", [](Probe* p) { p->setVisible(false); },
+         [this] { return graph().visibleObjects(2); }},
+        {"type", [](Probe* p) { p->setType("Star"); },
+         [this] { return graph().objectsOfType("(Undefined)"); }},
+        {"inactive", [](Probe* p) { p->setActive(false); },
+         [this] { return graph().activeObjects(); }},
+    };
+    for (const Case& c : cases) {
+        Probe* p_a = new Probe("a");
+        Probe* p_b = new Probe("b");
+        graph().insertObject(p_a);
+        ASSERT_EQ(names(c.list()), (Names{"a", "b", "a"})) << c.change;
+        c.make(p_a);
+        EXPECT_EQ(names(c.list()), (Names{"b", "a"})) << c.change;
+        // Deleted together, every entry goes.
+        world().markForDelete(p_a);
+        world().markForDelete(p_b);
+        world().update();
+        ASSERT_TRUE(world().getAllObjects(true).isEmpty());
+    }
 }
 
 } // namespace
