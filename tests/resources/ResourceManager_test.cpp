@@ -22,6 +22,17 @@ namespace {
 
 const char* const ONE_FRAME = "1\n1\n1\n0\nwhite\nx\n";
 
+// Limits this process's address space to what it uses now and 512 MiB more: an allocation of
+// gigabytes then ends it.
+[[maybe_unused]] void leaveLittleRoomToAllocate() {
+    rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (512u << 20);
+    setrlimit(RLIMIT_AS, &limit);
+}
+
 class Resources : public restest::Started {
 protected:
     void SetUp() override {
@@ -169,12 +180,7 @@ TEST_F(Resources, AWavClaimingMoreDataThanItsFileIsRefused) {
     // With little room to allocate in, handing the file over would end the process.
     EXPECT_EXIT(
         {
-            rlimit limit;
-            getrlimit(RLIMIT_AS, &limit);
-            long pages = 0;
-            std::ifstream("/proc/self/statm") >> pages;
-            limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (512u << 20);
-            setrlimit(RLIMIT_AS, &limit);
+            leaveLittleRoomToAllocate();
             std::exit(rm().loadSound("huge.wav", "huge") == -1 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -232,12 +238,7 @@ TEST_F(Resources, AWavOfMoreThanTheAudioLibraryPlaysIsRefusedAsMusicAndAsSound) 
     // With little room to allocate in, handing a huge one over would end the process.
     EXPECT_EXIT(
         {
-            rlimit limit;
-            getrlimit(RLIMIT_AS, &limit);
-            long pages = 0;
-            std::ifstream("/proc/self/statm") >> pages;
-            limit.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (512u << 20);
-            setrlimit(RLIMIT_AS, &limit);
+            leaveLittleRoomToAllocate();
             for (const Case& c : cases)
                 if (rm().loadMusic(c.file, c.file) != c.result) std::exit(1);
             std::exit(0);
