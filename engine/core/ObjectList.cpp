@@ -54,11 +54,15 @@ int ObjectList::insert(Object* p_o) {
     return 0;
 }
 
+void ObjectList::erase(int index) {
+    std::memmove(p_item + index, p_item + index + 1, sizeof(Object*) * (count - index - 1));
+    count--;
+}
+
 int ObjectList::remove(Object* p_o) {
     for (int i = 0; i < count; i++) {
         if (p_item[i] == p_o) {
-            std::memmove(p_item + i, p_item + i + 1, sizeof(Object*) * (count - i - 1));
-            count--;
+            erase(i);
             return 0;
         }
     }
@@ -68,8 +72,7 @@ int ObjectList::remove(Object* p_o) {
 int ObjectList::removeFromBack(Object* p_o) {
     for (int i = count - 1; i >= 0; i--) {
         if (p_item[i] == p_o) {
-            std::memmove(p_item + i, p_item + i + 1, sizeof(Object*) * (count - i - 1));
-            count--;
+            erase(i);
             return 0;
         }
     }

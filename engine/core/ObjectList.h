@@ -49,6 +49,9 @@ public:
     ObjectList& operator+=(const ObjectList& other);
 
 private:
+    /// Takes out the item at `index`, keeping the order of the rest.
+    void erase(int index);
+
     int count;       ///< items in use
     int max_count;   ///< capacity
     Object** p_item; ///< the storage, from the C heap

@@ -349,8 +349,12 @@ int NetworkManager::take(int sock_index) {
             inbox.end += static_cast<std::size_t>(got);
         } else if (got == 0) {
             inbox.ended = true;
+        } else if (platform::isWouldBlock(platform::lastSocketError())) {
+            return 0;
         } else {
-            return platform::isWouldBlock(platform::lastSocketError()) ? 0 : -1;
+            // A reset peer: what it sent before is still delivered, nothing more can come.
+            inbox.ended = true;
+            return -1;
         }
     }
     return 0;
@@ -368,9 +372,7 @@ int NetworkManager::genDataEvents(int sock_index) {
     if (!counted || inbox.wantsMore()) {
         if (take(sock_index) < 0) {
             logLastSocketError("NetworkManager::genDataEvents(): Error! recv() returned:");
-            // A reset peer: what it sent before is still delivered, nothing more can come.
-            inbox.ended = true;
-            if (counted && inbox.held() == 0) return -1;
+            if (inbox.held() == 0) return -1;
         }
         // A failed count is an error, not a count of all bits set, whatever came.
         if (!counted) return -1;

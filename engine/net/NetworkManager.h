@@ -86,7 +86,8 @@ private:
     NetworkManager();
     void append(int sock);
     /// Moves waiting bytes into the connection's inbox until its first message is whole or
-    /// none are left: 0, or -1 on a failed receive.
+    /// none are left: 0, or -1 on a failed receive. Marks the inbox ended once the peer's end
+    /// is met, by a receive of 0 or a failed one.
     int take(int sock_index);
 
     int m_unconnected_sock;             ///< the listening socket, -1 when not a server

@@ -32,14 +32,16 @@ void SpatialIndex::setEnabled(bool new_enabled) {
     enabled = new_enabled;
 }
 
+const SpatialIndex::Node SpatialIndex::EMPTY_BUCKET = {Entry{nullptr, 0, 0, 0}, NO_NODE};
+
 SpatialIndex::SpatialIndex()
-    : buckets(INITIAL_BUCKETS, Node{Entry{nullptr, 0, 0, 0}, NO_NODE}), free_nodes(NO_NODE),
-      entry_count(0), next_stamp(0), list_count(0), duplicated(false) {}
+    : buckets(INITIAL_BUCKETS, EMPTY_BUCKET), free_nodes(NO_NODE), entry_count(0), next_stamp(0),
+      list_count(0), duplicated(false) {}
 
 void SpatialIndex::clear() {
     // Lists empty out often (an object made solid, then spectral): skip the table then.
     if (entry_count > 0) {
-        std::fill(buckets.begin(), buckets.end(), Node{Entry{nullptr, 0, 0, 0}, NO_NODE});
+        std::fill(buckets.begin(), buckets.end(), EMPTY_BUCKET);
         pool.clear();
         free_nodes = NO_NODE;
     }
@@ -161,7 +163,7 @@ void SpatialIndex::unfile(Object* p_o, const Record& record) {
 }
 
 void SpatialIndex::grow() {
-    std::vector<Node> old(buckets.size() * 2, Node{Entry{nullptr, 0, 0, 0}, NO_NODE});
+    std::vector<Node> old(buckets.size() * 2, EMPTY_BUCKET);
     old.swap(buckets);
     std::vector<Node> old_pool;
     old_pool.swap(pool);

@@ -60,6 +60,7 @@ private:
         Entry entry;        ///< p_o is null in an empty bucket
         std::uint32_t next; ///< the next node in the pool, of the chain or of the free list
     };
+    static const Node EMPTY_BUCKET;
 
     static bool cellsOf(const Box& box, int max_cells, Cells& cells);
     /// The cells an object with this world box is filed under; false when it is wide.
