@@ -33,10 +33,13 @@
 #include "core/Platform.h"
 #include "net/EventNetwork.h"
 #include "net/NetworkManager.h"
+#include "proc_status.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
 
 namespace {
+
+using benchsupport::residentKb;
 
 using steady = std::chrono::steady_clock;
 
@@ -101,6 +104,18 @@ private:
     steady::time_point step_start;
 };
 
+// A plain blocking connection to the port on the loopback address, or -1.
+int connectToLoopback(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) == 0) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
 // A peer process that sends `count` messages of `size` bytes to the port, `per_write` at a
 // time (0: as many as fit in 1 MiB), then exits.
 pid_t startPeer(int port, int size, long long count, int per_write) {
@@ -111,12 +126,8 @@ pid_t startPeer(int port, int size, long long count, int per_write) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     // Only plain system calls from here on.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0) _exit(1);
+    const int fd = connectToLoopback(port);
+    if (fd < 0) _exit(1);
     long long left = count * size;
     while (left > 0) {
         std::size_t chunk = static_cast<std::size_t>(std::min<long long>(left, block.size()));
@@ -135,13 +146,6 @@ void acceptPeer() {
         if (i > 100000) fail("no peer came");
         usleep(100);
     }
-}
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 // Arguments: the message size, and messages per write (0: writes of about 1 MiB).
@@ -224,13 +228,8 @@ void BM_MemoryPerConnection(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<int> peers;
         for (int i = 0; i < connections; i++) {
-            int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in to{};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(static_cast<std::uint16_t>(port));
-            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
-                fail("no connection");
+            const int fd = connectToLoopback(port);
+            if (fd < 0) fail("no connection");
             peers.push_back(fd);
             acceptPeer();
         }

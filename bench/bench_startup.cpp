@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "proc_status.h"
+
 namespace {
 
 long long nowNs() {
@@ -28,10 +30,7 @@ long long nowNs() {
 }
 
 long peakKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
+    return benchsupport::statusKb("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
 }
 
 struct Run {
@@ -73,9 +72,7 @@ Run runOnce(const std::string& program, int frame_swap, std::chrono::millisecond
         // A baseline writes its own peak as it ends: read from outside, the last look comes
         // too early, before its first swap has mapped the window's image.
         waitpid(pid, nullptr, 0);
-        std::ifstream out(out_file);
-        for (std::string line; std::getline(out, line);)
-            if (line.rfind("VmHWM:", 0) == 0) run.peak_kb = std::atol(line.c_str() + 6);
+        run.peak_kb = benchsupport::statusKb(out_file, "VmHWM:");
     }
     std::remove(out_file.c_str());
     std::ifstream in(probe_file);

@@ -8,19 +8,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "core/Box.h"
 #include "core/LogManager.h"
+#include "proc_status.h"
 #include "world/EventCollision.h"
 #include "world/Object.h"
 #include "world/SpatialIndex.h"
 #include "world/WorldManager.h"
 
 namespace {
+
+using benchsupport::residentKb;
 
 long long collisions = 0;
 
@@ -172,15 +173,6 @@ BENCHMARK(createAndDelete)
     ->ArgsProduct({{1000, 5000, 20000}, {0}, {1}, {0}})
     ->ArgNames({"objects", "solid", "listening", "queried"})
     ->Unit(benchmark::kMillisecond);
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
 
 // Memory under churn: 20,000 objects made and deleted per step among 2,000 that stay, as above,
 // for 3,000 steps; the resident set (kB) at steps 10, 100, 1,000 and 3,000, and its growth from

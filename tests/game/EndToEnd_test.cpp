@@ -363,9 +363,7 @@ TEST_F(EndToEndTest, PlaysUntilDefeatAndTheTitleReturns) {
 // A machine without any sound device (OpenAL Soft held to ALSA, and ALSA given an empty
 // configuration): the game says so once, plays silent, and quits with Q cleanly.
 TEST_F(EndToEndTest, WithoutASoundDeviceTheGamePlaysSilentAndQuits) {
-    qstest::writeFile("no-devices.conf", "");
-    setenv("ALSA_CONFIG_PATH", (std::filesystem::current_path() / "no-devices.conf").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    qstest::chooseNoAudioDevice();
     capture_errors = true;
     ASSERT_NO_FATAL_FAILURE(launch());
     qstest::FakeInput& input = *p_input;

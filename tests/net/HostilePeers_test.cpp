@@ -68,6 +68,17 @@ protected:
     int port = 0;
 };
 
+// The longest time between two ticks, one a step.
+struct LongestStep {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
+    void tick() {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+};
+
 long residentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -184,15 +195,12 @@ TEST_F(HostilePeers, APeerThatNeverReadsHoldsUpNoStep) {
     ASSERT_EQ(nm.getNumConnections(), 1);
     const std::string message = nettest::message(64 * 1024);
     int short_sends = 0;
-    auto last_step = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest_step{};
+    LongestStep longest_step;
     std::unique_ptr<RawPeer> second;
     std::string reply;
     const std::string hello = nettest::frame("answer me");
     runUntil(p_server, [&] {
-        const auto now = std::chrono::steady_clock::now();
-        longest_step = std::max(longest_step, now - last_step);
-        last_step = now;
+        longest_step.tick();
         if (nm.send(message.data(), static_cast<int>(message.size()), 0) != 0) short_sends++;
         // Once the deaf peer's connection is full, a second client comes and is answered.
         if (short_sends >= 20 && !second) {
@@ -204,7 +212,7 @@ TEST_F(HostilePeers, APeerThatNeverReadsHoldsUpNoStep) {
     });
     EXPECT_EQ(reply, hello);
     EXPECT_GE(short_sends, 20);
-    EXPECT_LT(longest_step, std::chrono::milliseconds(100));
+    EXPECT_LT(longest_step.longest, std::chrono::milliseconds(100));
     EXPECT_GE(countLines(log(), "NetworkManager::send(): Warning! 0 of 65536 bytes sent."), 1);
     EXPECT_EQ(countLines(log(), "NetworkManager::send(): Error!"), 0);
 }
@@ -257,12 +265,9 @@ TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
         }
     };
     const long resident_before = residentKb();
-    auto last_step = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest_step{};
+    LongestStep longest_step;
     runUntil(p_server, [&] {
-        const auto now = std::chrono::steady_clock::now();
-        longest_step = std::max(longest_step, now - last_step);
-        last_step = now;
+        longest_step.tick();
         if (nm.getNumConnections() > 0) {
             most_waiting = std::max<long long>(most_waiting, nm.isData(0));
             buffer = qs::platform::receiveBuffer(nm.getSocket(0));
@@ -276,7 +281,7 @@ TEST_F(HostilePeers, AFloodOfSmallMessagesArrivesInOrder) {
         << "what waits stays within the receive buffer and the engine's one message";
     // The share keeps each step near its 5 ms however much waits (the whole flood in one step
     // would take seconds; the bound leaves room for a loaded machine), and nothing piles up.
-    EXPECT_LT(longest_step, std::chrono::milliseconds(250));
+    EXPECT_LT(longest_step.longest, std::chrono::milliseconds(250));
     EXPECT_LT(residentKb() - resident_before, 64 * 1024);
     p_server->on_event = nullptr;
     p_server->read = p_server->echo = true;

@@ -415,7 +415,7 @@ int runAsProgram(const std::function<int()>& program) {
 // Loads, plays a track for a second (its share of a core into "cpu.txt"), pauses, stops, unloads
 // and ends, shut down or not. Not shut down, it leaves a track of the audio library in its slot.
 int playWithoutADevice(bool shut_down) {
-    restest::chooseNoAudioDevice();
+    qstest::chooseNoAudioDevice();
     qs::LogManager& log = qs::LogManager::getInstance();
     qs::ResourceManager& rm = qs::ResourceManager::getInstance();
     if (log.startUp() != 0 || rm.startUp() != 0) return 2;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,15 +26,6 @@ inline void chooseAudioOutput(bool wave) {
     } else {
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
-}
-
-/// No audio device at all, on any machine: OpenAL Soft held to its ALSA output, and ALSA given
-/// an empty configuration, which names no device. Call before the first audio object.
-inline void chooseNoAudioDevice() {
-    qstest::writeFile("no-devices.conf", "");
-    const std::string config = std::filesystem::current_path() / "no-devices.conf";
-    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "alsa", 1);
 }
 
 /// Writes a mono 16-bit PCM WAV file of a sine tone.
@@ -95,7 +85,7 @@ class Started : public ::testing::Test {
 protected:
     void SetUp() override {
         if (wantsNoDevice())
-            chooseNoAudioDevice();
+            qstest::chooseNoAudioDevice();
         else
             chooseAudioOutput(wantsWave());
         ASSERT_EQ(qs::LogManager::getInstance().startUp(), 0);

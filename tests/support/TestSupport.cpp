@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -42,6 +44,13 @@ void writeHeadlessConfig(const std::string& extra) {
 
 void installFont() {
     writeFile("qs-font.ttf", readFile(QS_BINARY_DIR "/qs-font.ttf"));
+}
+
+void chooseNoAudioDevice() {
+    writeFile("no-devices.conf", "");
+    const std::string config = std::filesystem::current_path() / "no-devices.conf";
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
 }
 
 std::string sourcePath(const std::string& relative) {

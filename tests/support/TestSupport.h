@@ -21,6 +21,11 @@ void writeHeadlessConfig(const std::string& extra = "");
 /// Copies the build's font into the working directory as "qs-font.ttf".
 void installFont();
 
+/// No audio device at all, on any machine: OpenAL Soft held to its ALSA output, and ALSA given
+/// an empty configuration, which names no device. Call before the first audio object (or
+/// before starting a program that inherits the environment).
+void chooseNoAudioDevice();
+
 /// A file of the source tree, by path relative to its root.
 std::string sourcePath(const std::string& relative);
 
